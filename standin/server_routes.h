@@ -17,6 +17,7 @@ namespace mozhou::standin::routes {
 inline constexpr const char* kHtmlType = "text/html; charset=gbk";
 inline constexpr const char* kTextType = "text/plain; charset=gbk";
 inline constexpr const char* kPngType = "image/png";
+inline constexpr const char* kGifType = "image/gif";
 
 // `body` with status 200, or 404 and the error page when `body` is empty.
 void Answer(httplib::Response& response, std::string body, const char* content_type = kHtmlType);

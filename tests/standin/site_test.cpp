@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/settings.h"
 #include "standin/standin.h"
 
 namespace mozhou::standin {
@@ -58,8 +59,37 @@ TEST(Site, AnswersItsAddressesAndRefusesOthers) {
       {SiteKind::Qinglan, "/down/12001.txt", 200},
       {SiteKind::Qinglan, "/down/12007.txt", 404},
       {SiteKind::Yuemo, "/", 200},
+      {SiteKind::Yuemo, "/xuanhuan/", 200},
+      {SiteKind::Yuemo, "/xuanhuan/1.htm", 200},
+      {SiteKind::Yuemo, "/xuanhuan/5.htm", 200},
+      {SiteKind::Yuemo, "/xuanhuan/6.htm", 404},
+      {SiteKind::Yuemo, "/xuanhuan/0.htm", 404},
+      {SiteKind::Yuemo, "/xuanhuan/02.htm", 404},
+      {SiteKind::Yuemo, "/xuanhuan", 404},
+      {SiteKind::Yuemo, "/lishi/12.htm", 200},
+      {SiteKind::Yuemo, "/shuku/", 404},
+      {SiteKind::Yuemo, "/xiazai/txt/52001.htm", 200},
+      {SiteKind::Yuemo, "/xiazai/txt/52005.htm", 200},
+      {SiteKind::Yuemo, "/xiazai/txt/052001.htm", 404},
+      {SiteKind::Yuemo, "/xiazai/txt/52999.htm", 404},
+      {SiteKind::Yuemo, "/xiazai/txt/.htm", 404},
+      {SiteKind::Yuemo, "/images/wanjie.gif", 200},
+      {SiteKind::Yuemo, "/images/lianzai.gif", 200},
+      {SiteKind::Yuemo, "/images/logo.gif", 404},
+      {SiteKind::Yuemo, "/down/52001.txt", 200},
+      {SiteKind::Yuemo, "/down/52005.txt", 404},
+      {SiteKind::Yuemo, "/down/52999.txt", 404},
+      {SiteKind::Yuemo, "/files/52/52001/52001s.gif", 404},
       {SiteKind::Yunjian, "/", 200},
       {SiteKind::YuemoCover, "/", 200},
+      {SiteKind::YuemoCover, "/files/52/52001/52001s.gif", 200},
+      {SiteKind::YuemoCover, "/files/53/52001/52001s.gif", 404},
+      {SiteKind::YuemoCover, "/files/52/52002/52001s.gif", 404},
+      {SiteKind::YuemoCover, "/files/52/52001/52002s.gif", 404},
+      {SiteKind::YuemoCover, "/files/52/52001/52001.gif", 404},
+      {SiteKind::YuemoCover, "/files/52/52999/52999s.gif", 404},
+      {SiteKind::YuemoCover, "/files/52001s.gif", 404},
+      {SiteKind::YuemoCover, "/xuanhuan/", 404},
   };
   for (SiteKind kind : {SiteKind::Notice, SiteKind::Maker, SiteKind::Qinglan, SiteKind::Yuemo, SiteKind::Yunjian,
                         SiteKind::YuemoCover}) {
@@ -94,6 +124,47 @@ TEST(Site, QinglanServesThePagesForItsOwnBase) {
   const Answered archive = Get(*site, Qinglan_SiteLink(number));
   EXPECT_EQ(archive.status, 200);
   EXPECT_EQ(archive.body, Qinglan_Archive(number));
+}
+
+TEST(Site, YuemoServesThePagesForItsOwnBaseAndTheCoverServers) {
+  const std::unique_ptr<Site> covers = Site::Start({SiteKind::YuemoCover});
+  ASSERT_TRUE(covers);
+  SiteOptions options{SiteKind::Yuemo};
+  options.cover_base = covers->Base();
+  const std::unique_ptr<Site> site = Site::Start(options);
+  ASSERT_TRUE(site);
+  const int number = Yuemo_BookNumber(5, 2, 4);
+  const std::string n = std::to_string(number);
+  EXPECT_EQ(Get(*site, "/lishi/2.htm").body, Yuemo_ListPage(5, 2, site->Base(), covers->Base()));
+  EXPECT_EQ(Get(*site, "/lishi/").body, Yuemo_ListPage(5, 1, site->Base(), covers->Base()));
+  EXPECT_EQ(Get(*site, "/lishi/1.htm").body, Yuemo_ListPage(5, 1, site->Base(), covers->Base()));
+  EXPECT_EQ(Get(*site, "/xiazai/txt/" + n + ".htm").body, Yuemo_DetailPage(number, site->Base(), covers->Base()));
+
+  // The pages' picture addresses lead to the pictures.
+  const std::string cover_address = Yuemo_CoverAddress(number, covers->Base());
+  ASSERT_EQ(cover_address.rfind(covers->Base(), 0), 0u);
+  const Answered cover = Get(*covers, cover_address.substr(covers->Base().size()));
+  EXPECT_EQ(cover.content_type, "image/gif");
+  EXPECT_EQ(cover.body, Yuemo_Cover(Yuemo_Book(number)->cover));
+  const std::string finished_address = Yuemo_FinishedPictureAddress(number, site->Base());
+  ASSERT_EQ(finished_address.rfind(site->Base(), 0), 0u);
+  const Answered finished = Get(*site, finished_address.substr(site->Base().size()));
+  EXPECT_EQ(finished.status, 200);
+  EXPECT_EQ(finished.content_type, "image/gif");
+
+  httplib::Client client("127.0.0.1", site->port());
+  const httplib::Result archive = client.Get(Yuemo_SiteLink(number));
+  ASSERT_TRUE(archive);
+  EXPECT_EQ(archive->status, 200);
+  EXPECT_EQ(archive->body, Yuemo_Archive(number));
+  EXPECT_EQ(archive->get_header_value("Content-Disposition"), "attachment; filename=\"" + n + ".txt\"");
+}
+
+// Started without a cover base, 悦墨网 points at the one the program is configured with.
+TEST(Site, YuemoFallsBackToTheConfiguredCoverBase) {
+  const std::unique_ptr<Site> site = Site::Start({SiteKind::Yuemo});
+  ASSERT_TRUE(site);
+  EXPECT_EQ(Get(*site, "/wangyou/2.htm").body, Yuemo_ListPage(6, 2, site->Base(), settings::YuemoCoverBase()));
 }
 
 // Clients at once on the same books: the covers are drawn once and shared between the
