@@ -2,7 +2,10 @@
 // with a time-out on the GUI thread (the test main's thread) and on other threads.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 #include <QTimer>
 #include <fstream>
@@ -32,7 +35,10 @@ bool WorkersEnd() {
 }
 
 TEST_F(WebFetchTest, TimeoutMessageIsTheQuotedTextInGbk) {
-  EXPECT_EQ(codepage::Gbk_ToUtf8(TimeoutBytes()), kFetchTimeoutMessage);
+  const std::string quoted =
+      "超时返回，指定网站不能访问，或者你的网络出现问题，你可以把参数中的＂超时返回＂的值设置长一些。";
+  EXPECT_EQ(TimeoutBytes(), codepage::Utf8_ToGbk(quoted));
+  EXPECT_EQ(TimeoutBytes().substr(0, 4), "\xB3\xAC\xCA\xB1");  // 超时 in code page 936
 }
 
 TEST_F(WebFetchTest, BlankAddressReturnsAtOnceAndWritesNothing) {
@@ -298,12 +304,28 @@ bool ThreadCanStart() {
   }
 }
 
+// A loopback port that takes connections into its backlog and never answers, with no
+// thread of its own: the child starts no thread before its address space is held.
+int SilentPort() {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      listen(listener, 16) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    std::_Exit(3);
+  }
+  return ntohs(address.sin_port);  // the socket stays open until the child _Exits
+}
+
 // With the address space held to what the process uses, std::thread cannot map a stack
 // for the worker. Exits 0 when the call gave an empty body without waiting out its time
 // (a started worker would wait for a server that never answers).
 [[noreturn]] void FetchWithoutRoomForAThread() {
-  auto* server = new LoopbackServer;  // left to the process's end, as the child _Exits
-  server->ServeNever("/never");
+  std::string address = "http://127.0.0.1:" + std::to_string(SilentPort()) + "/never";
+  FetchOptions options;
+  options.timeout_seconds = 30;
   std::ifstream statm("/proc/self/statm");
   unsigned long pages = 0;
   statm >> pages;
@@ -311,9 +333,6 @@ bool ThreadCanStart() {
   const rlimit limit{room, room};
   setrlimit(RLIMIT_AS, &limit);
   if (ThreadCanStart()) std::_Exit(2);
-  std::string address = server->Base() + "/never";
-  FetchOptions options;
-  options.timeout_seconds = 30;
   const auto start = Clock::now();
   const std::string body = Web_Fetch(address, options);
   std::_Exit(body.empty() && SecondsSince(start) < 10.0 ? 0 : 1);
