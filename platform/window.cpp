@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "platform/desktop.h"
+#include "platform/gui_post.h"
 #include "platform/links.h"
 #include "platform/window_controls.h"
 
@@ -117,9 +118,10 @@ struct Window::Impl final {
   std::unique_ptr<EventRelay> relay;
   std::map<std::string, Control, std::less<>> controls;
   std::unordered_map<const QObject*, std::string> names;  // widget → control name
-  std::unordered_map<const QObject*, std::pair<std::string, Event>> mouse_targets;
+  std::unordered_map<const QObject*, std::pair<std::string, ControlKind>> mouse_targets;
   std::vector<EventSpec> events;
   std::shared_ptr<Activity> activity = std::make_shared<Activity>();
+  std::shared_ptr<GuiQueue> queue = std::make_shared<GuiQueue>();
   bool created_scheduled = false;
 
   void Add(const ControlSpec& spec);
@@ -179,15 +181,14 @@ void Window::Impl::Wire() {
         break;
       case ControlKind::Label:
       case ControlKind::TransparentLabel:
-        mouse_targets.emplace(widget, std::pair{name, Event::DoubleClicked});
+        mouse_targets.emplace(widget, std::pair{name, control.kind});
         widget->installEventFilter(relay.get());
         break;
       case ControlKind::ListView: {
-        auto* list = static_cast<QTreeWidget*>(widget);
-        QObject::connect(list, &QTreeWidget::itemDoubleClicked, context,
-                         [this, name = name] { Fire(name, Event::DoubleClicked); });
-        mouse_targets.emplace(list->viewport(), std::pair{name, Event::RightButtonReleased});
-        list->viewport()->installEventFilter(relay.get());
+        // The whole list area, rows or not, takes double and right clicks.
+        QWidget* viewport = static_cast<QTreeWidget*>(widget)->viewport();
+        mouse_targets.emplace(viewport, std::pair{name, control.kind});
+        viewport->installEventFilter(relay.get());
         break;
       }
       case ControlKind::TabControl:
@@ -217,10 +218,11 @@ void Window::Impl::Wire() {
 void Window::Impl::ObserveMouse(QObject* watched, QEvent* event) {
   const auto target = mouse_targets.find(watched);
   if (target == mouse_targets.end()) return;
-  const auto& [name, wanted] = target->second;
-  if (wanted == Event::DoubleClicked && event->type() == QEvent::MouseButtonDblClick) {
+  const auto& [name, kind] = target->second;
+  if (event->type() == QEvent::MouseButtonDblClick &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     Fire(std::string(name), Event::DoubleClicked);
-  } else if (wanted == Event::RightButtonReleased && event->type() == QEvent::MouseButtonRelease &&
+  } else if (kind == ControlKind::ListView && event->type() == QEvent::MouseButtonRelease &&
              static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
     Fire(std::string(name), Event::RightButtonReleased);
   }
@@ -283,6 +285,7 @@ Window::Window(const WindowSpec& spec, std::vector<EventSpec> events) : impl_(st
 Window::~Window() {
   Impl& impl = *impl_;
   impl.activity->alive = false;
+  impl.queue->Close();  // no step for this window runs any more
   impl.wiring.reset();  // no handler of this window runs again
   impl.relay.reset();
   impl.dialog->on_user_close = nullptr;
@@ -314,6 +317,7 @@ void Window::Hide() { impl_->dialog->hide(); }
 void Window::Close() { impl_->dialog->close(); }
 bool Window::IsVisible() const { return impl_->dialog->isVisible(); }
 QWidget* Window::Root() const { return impl_->dialog.get(); }
+std::shared_ptr<GuiQueue> Window::Queue() const { return impl_->queue; }
 
 QWidget* Window::Widget(std::string_view name) const {
   const Control* control = impl_->Find(name);

@@ -6,15 +6,16 @@
 // page its `page` field names, relative to that page. Every widget's objectName is its
 // control name, so tests and accessibility tools find it.
 //
-// Every member of Window must be called on the GUI thread, except Root(), whose answer
-// never changes. Texts are UTF-8; edit boxes take and give line ends as "\r\n". A table
+// Every member of Window must be called on the GUI thread, except Root() and Queue(),
+// whose answers never change. Texts are UTF-8; edit boxes take and give line ends as "\r\n". A table
 // error (a duplicate name, a parent that is not listed before its child) throws
 // std::invalid_argument from the constructor. Naming a control that does not exist, or
 // one of another kind, does nothing and reads as empty (-1 for indexes).
 //
 // Events: Created runs once from the event loop after the first Show()/ShowModal();
 // WillBeDestroyed when the shown window is closed (by the user, Escape or Close());
-// Clicked for buttons and the check box; DoubleClicked for a list row and for labels;
+// Clicked for buttons and the check box; DoubleClicked for labels and anywhere on a list
+// view (a row or the empty part);
 // RightButtonReleased on the list view, over a row or not; MenuSelected for an enabled
 // item; PageChanged for the tab control, also when the program changes the page.
 // Handlers run on the GUI thread and may be entered again while one waits in a nested
@@ -34,6 +35,8 @@ class QWidget;
 class QApplication;
 
 namespace mozhou::ui {
+
+class GuiQueue;
 
 inline constexpr std::size_t kPictureByteLimit = 16u << 20;
 
@@ -134,6 +137,9 @@ class Window final {
   bool IsVisible() const;
 
   QWidget* Root() const;
+  // The queue that runs this window's steps on the GUI thread (gui_post.h); callable from
+  // any thread, like Root(). Closed when the window is destroyed.
+  std::shared_ptr<GuiQueue> Queue() const;
   QWidget* Widget(std::string_view name) const;  // nullptr for an unknown name
 
   std::string Title() const;

@@ -487,11 +487,11 @@ TEST_F(WindowTest, ListMouseEvents) {
 
   DoubleClick(viewport, RowCentre(1));
   EXPECT_EQ(window_.List_SelectedRow("列表框"), 1);
-  DoubleClick(viewport, empty_area);  // no row: no event
+  DoubleClick(viewport, empty_area);  // no row: the list's double-click all the same
   QTest::mouseClick(viewport, Qt::RightButton, {}, RowCentre(0));
   QTest::mouseClick(viewport, Qt::RightButton, {}, empty_area);
   QTest::mouseClick(viewport, Qt::LeftButton, {}, RowCentre(0));
-  EXPECT_EQ(log_, (std::vector<std::string>{"double 列表框", "right 列表框", "right 列表框"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"double 列表框", "double 列表框", "right 列表框", "right 列表框"}));
 }
 
 TEST_F(WindowTest, LabelDoubleClick) {
