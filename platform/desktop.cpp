@@ -152,11 +152,7 @@ std::string RunInputBox(const std::string& prompt, const std::string& title,
   layout->addWidget(buttons);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
-  bool typed = false;
-  QObject::connect(line, &QLineEdit::textEdited, &box, [&typed] { typed = true; });
-
-  const bool confirmed = box.exec() == QDialog::Accepted;
-  if (!confirmed && !typed) return {};
+  if (box.exec() != QDialog::Accepted) return {};  // cancelled: nothing was entered
   std::string text = line->text().toStdString();
   return whole_number ? WholeNumberPart(text) : text;
 }

@@ -27,8 +27,8 @@ class Desktop {
   virtual MessageAnswer Message(const std::string& text, const std::string& title,
                                 MessageButtons buttons) = 0;
 
-  // A modal input box; returns the text entered, confirmed or not (empty when cancelled
-  // before anything was typed). In whole-number mode only the digits and "-" are taken.
+  // A modal input box; returns the text entered when the user confirms, the empty text
+  // when the box is cancelled. In whole-number mode only the digits and "-" are taken.
   virtual std::string Input(const std::string& prompt, const std::string& title,
                             const std::string& initial, bool whole_number) = 0;
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -92,7 +93,7 @@ TEST_F(SessionDesktopTest, InputBoxGivesWhatWasTyped) {
   const Case cases[] = {
       {"", "12345", QDialogButtonBox::Ok, true, "12345"},
       {"", "12a-3b", QDialogButtonBox::Ok, true, "12-3"},       // only digits and "-" are taken
-      {"", "678", QDialogButtonBox::Cancel, true, "678"},        // typed, then cancelled
+      {"", "678", QDialogButtonBox::Cancel, true, ""},           // typed, then cancelled
       {"初值", "", QDialogButtonBox::Cancel, false, ""},         // cancelled before typing
       {"初值", "", QDialogButtonBox::Ok, false, "初值"},
       {"", "abc", QDialogButtonBox::Ok, false, "abc"},
@@ -107,15 +108,16 @@ TEST_F(SessionDesktopTest, InputBoxGivesWhatWasTyped) {
 
 TEST_F(SessionDesktopTest, DialogFromAnotherThreadRunsOnTheGuiThread) {
   DialogAnswerer answerer(Press(QMessageBox::Yes));
-  QEventLoop loop;
-  MessageAnswer answer = MessageAnswer::No;
-  std::thread worker([&] {
-    answer = desktop_->Message("预览中", "提示", MessageButtons::YesNo);
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-  });
-  loop.exec();
+  // The worker's answer comes back through a promise it owns; the GUI thread runs its
+  // events (the dialog among them) until the answer is there.
+  std::promise<MessageAnswer> answered;
+  std::future<MessageAnswer> answer = answered.get_future();
+  std::thread worker([&] { answered.set_value(desktop_->Message("预览中", "提示", MessageButtons::YesNo)); });
+  while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+    QCoreApplication::processEvents();
+  }
   worker.join();
-  EXPECT_EQ(answer, MessageAnswer::Yes);
+  EXPECT_EQ(answer.get(), MessageAnswer::Yes);
 }
 
 TEST_F(SessionDesktopTest, ClipboardTakesText) {
