@@ -2,6 +2,8 @@
 
 #include "platform/desktop.h"
 #include "toolkit/memory_trim.h"
+#include "toolkit/text.h"
+#include "toolkit/web_fetch.h"
 
 namespace mozhou::catalogue {
 
@@ -13,10 +15,15 @@ void Status_PageCounter(ui::Window& window, const std::string& text) {
   window.Status_SetPart(kStatusBar, kStatusPageCounterPart, text);
 }
 
-void Download_Start(ui::Window& window, const std::string& link) {
+void Download_Start(ui::Window& window, const std::string& link, DownloadTrims trims) {
+  for (int i = 0; i < trims.before; ++i) Memory_Trim();
   window.Browser_SetAddress(kDownloadBrowser, link);
-  Memory_Trim();
-  Memory_Trim();
+  for (int i = 0; i < trims.after; ++i) Memory_Trim();
+}
+
+std::string Page_Fetch(const std::string& address) {
+  std::string fetch_address = address;  // Web_Fetch may rewrite its argument
+  return Page_Text(Web_Fetch(fetch_address));
 }
 
 void Title_Copy(ui::Window& window) {

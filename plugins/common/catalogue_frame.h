@@ -1,7 +1,7 @@
 // The parts of a site's catalogue window that every plug-in has in common: the status
 // bar `状态条1` (part 1 carries the messages, part 3 the page counter), the hidden
-// browser `超文本浏览框1` that hands download links to the system, and the title in the
-// caption of `分组框_总`.
+// browser `超文本浏览框1` that hands download links to the system, the title in the
+// caption of `分组框_总`, and the page fetch.
 #pragma once
 
 #include <string>
@@ -23,9 +23,19 @@ inline constexpr const char* kTitleNotCopied = "置剪辑板标题失败！";
 void Status_Message(ui::Window& window, const std::string& text);
 void Status_PageCounter(ui::Window& window, const std::string& text);
 
+// How many Memory_Trim calls a site makes before and after a download hand-off.
+struct DownloadTrims {
+  int before;
+  int after;
+};
+
 // Points the hidden browser at `link`, which hands it to the system's downloader (an
-// empty or refused link starts nothing), then trims twice.
-void Download_Start(ui::Window& window, const std::string& link);
+// empty or refused link starts nothing), with the site's trims around it.
+void Download_Start(ui::Window& window, const std::string& link, DownloadTrims trims);
+
+// The page at `address` as text (empty for a failed fetch, the time-out message for a
+// timed-out one).
+std::string Page_Fetch(const std::string& address);
 
 // Puts the caption of `分组框_总` on the clipboard and says in the status bar whether
 // the clipboard took it.

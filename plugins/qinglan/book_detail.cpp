@@ -1,9 +1,7 @@
 // Preview, jump by book number and Book_LoadDetail.
-#include <optional>
-
 #include "platform/desktop.h"
-#include "platform/url_reader.h"
 #include "plugins/common/catalogue_frame.h"
+#include "plugins/common/picture_read.h"
 #include "plugins/qinglan/catalogue_window.h"
 #include "plugins/qinglan/catalogue_window_table.h"
 #include "plugins/qinglan/kept_texts.h"
@@ -70,9 +68,9 @@ void CatalogueWindow::Book_JumpByNumber() {
 }
 
 void CatalogueWindow::Book_LoadDetail(const std::string& address) {
-  const std::optional<std::string> fetched = Page_FetchUnlessOvertaken(address, detail_loads_started_);
-  if (!fetched) return;
-  const std::string& page = *fetched;
+  const catalogue::NewestLoad::Ticket load = detail_loads_.Start();
+  const std::string page = catalogue::Page_Fetch(address);
+  if (!detail_loads_.IsNewest(load)) return;  // a newer load's book stands
 
   RegexObject regex;
   regex.Run(kTitlePattern, page);
@@ -83,9 +81,12 @@ void CatalogueWindow::Book_LoadDetail(const std::string& address) {
     window_->SetText(catalogue::kTitleGroup, title);
   }
 
+  // Only the last cover is read: each one replaces the one before at once.
   regex.Run(kCoverPattern, page);
-  for (int i = 1; i <= regex.MatchCount(); ++i) {
-    window_->Picture_SetBytes(kCover, net::Url_Read(site_base_ + regex.SubMatchText(i, 1)));
+  if (const int covers = regex.MatchCount(); covers > 0) {
+    const std::string cover = catalogue::Picture_Read(site_base_ + regex.SubMatchText(covers, 1));
+    if (!detail_loads_.IsNewest(load)) return;  // overtaken while the picture was read
+    window_->Picture_SetBytes(kCover, cover);
   }
 
   regex.Run(kDescriptionPattern, page);

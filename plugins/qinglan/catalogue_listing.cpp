@@ -1,5 +1,4 @@
 // Category GO, the three page commands and List_LoadPage.
-#include <optional>
 #include <vector>
 
 #include "plugins/common/catalogue_frame.h"
@@ -80,11 +79,12 @@ void CatalogueWindow::Page_Step(const char* status_text, const std::string& addr
 }
 
 void CatalogueWindow::List_LoadPage(const std::string& address) {
-  const std::optional<std::string> page = Page_FetchUnlessOvertaken(address, list_loads_started_);
-  if (!page) return;
+  const catalogue::NewestLoad::Ticket load = list_loads_.Start();
+  const std::string page = catalogue::Page_Fetch(address);
+  if (!list_loads_.IsNewest(load)) return;  // a newer load's rows stand
 
   RegexObject regex;
-  regex.Run(kListPattern, *page);
+  regex.Run(kListPattern, page);
   std::vector<std::vector<std::string>> rows;
   rows.reserve(regex.MatchCount());
   for (int i = 1; i <= regex.MatchCount(); ++i) {
@@ -92,7 +92,7 @@ void CatalogueWindow::List_LoadPage(const std::string& address) {
     for (int k = 1; k <= kListColumns; ++k) row.push_back(regex.SubMatchText(i, k));
   }
   window_->List_ReplaceRows(kList, rows);
-  Page_ReadCounter(*page);
+  Page_ReadCounter(page);
 }
 
 // The pager line "&nbsp;CUR/COUNT页&nbsp;": the counter, the neighbour addresses and the

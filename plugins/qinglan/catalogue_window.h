@@ -8,10 +8,10 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/window.h"
+#include "plugins/common/newest_load.h"
 
 namespace mozhou::qinglan {
 
@@ -43,10 +43,6 @@ class CatalogueWindow final {
   void Menu_Show();
 
  private:
-  // The page at `address` as text, or nullopt when another load counted by `loads_started`
-  // began while this one waited for its page.
-  static std::optional<std::string> Page_FetchUnlessOvertaken(const std::string& address,
-                                                              unsigned long& loads_started);
   void Page_Step(const char* status_text, const std::string& address, const char* done_text);
   void Page_ReadCounter(const std::string& page);
   // The menu's paging items return at once; their command follows on the GUI thread.
@@ -56,8 +52,8 @@ class CatalogueWindow final {
 
   std::string site_base_;
   std::unique_ptr<ui::Window> window_;
-  unsigned long list_loads_started_ = 0;
-  unsigned long detail_loads_started_ = 0;
+  catalogue::NewestLoad list_loads_;
+  catalogue::NewestLoad detail_loads_;
 };
 
 }  // namespace mozhou::qinglan
