@@ -34,6 +34,9 @@ struct SiteOptions {
   SiteKind kind;
   int port = 0;                          // 0: an ephemeral port
   std::vector<NoticeBlock> notice = {NoticeBlock{}};  // Notice only; empty: no block
+  // Yuemo only: the cover server's address that list and detail pages point at;
+  // empty: MOZHOU_YUEMO_COVER_BASE (as the program reads it).
+  std::string cover_base = {};
 };
 
 // One running stand-in server; stops when destroyed.
@@ -110,6 +113,70 @@ std::string Qinglan_LargeListPage(std::size_t min_bytes, const std::string& site
 std::string Qinglan_Cover(int book_number);
 // The archive behind the site link: the book's text, GBK; empty for an unlisted book.
 std::string Qinglan_Archive(int book_number);
+
+// ---- 悦墨网's generated catalogue --------------------------------------------------
+//
+// List pages "/" + key + "/" (page 1, also "/" + key + "/1.htm") and "/" + key + "/" + N +
+// ".htm"; detail pages "/xiazai/txt/" + N + ".htm"; the finished-state pictures
+// "/images/" + name + ".gif" and the archives "/down/" + N + ".txt" on the site; covers
+// "/files/A/B/NAME.gif" on the cover server. Pages point at the cover server with the
+// absolute `cover_base`, at the site's own pictures with the absolute `site_base`, and at
+// the archive with a site-relative link; the Thunder link holds the absolute address.
+
+inline constexpr int kYuemoCategoryCount = 13;
+inline constexpr int kYuemoEntriesPerPage = 20;  // rows in the list pattern's layout
+
+struct YuemoBook {
+  int number = 0;            // the number in "/xiazai/txt/" + number + ".htm"
+  int category = 0;          // 1 to 13
+  int page = 0;              // the list page that shows it, from 1
+  int entry = 0;             // its row on that page, 1 to 20
+  std::string title;         // list group 4, detail <h1>
+  std::string cover;         // list group 2: the cover's file name without ".gif"
+  std::string kind;          // list group 5: the category text before "小说"
+  std::string state;         // list group 3: "已完结" or "连载中"
+  std::string downloads;     // list group 6
+  std::string raters;        // list group 7
+  std::string score;         // list group 8, "8.5"
+  std::string grade;         // list group 9
+  std::string author;
+  std::string size;          // "2.35MB"
+  std::string description;   // the detail page's text: one line holding "&#183;" twice and
+                             // "&nbsp;" once, or, for some books, several lines
+  bool has_downloads = true;      // false: the detail page has no download block
+  bool has_title_block = true;    // false: the detail page has no title block
+  bool multi_line_description = false;
+};
+
+// The category's key ("newbook") and item text ("最新全本"); empty outside 1 to 13.
+std::string Yuemo_ListKey(int category);
+std::string Yuemo_CategoryName(int category);
+int Yuemo_PageCount(int category);
+// True for the categories whose pager puts "下一页" first on its line.
+bool Yuemo_PagerNextFirst(int category);
+// The number of the book in row `entry` of list page `page`; 0 outside the catalogue.
+int Yuemo_BookNumber(int category, int page, int entry);
+std::optional<YuemoBook> Yuemo_Book(int book_number);
+// Listed books of each special kind (each list has at least one entry).
+std::vector<int> Yuemo_BooksWithoutDownloads();
+std::vector<int> Yuemo_BooksWithoutTitleBlock();
+std::vector<int> Yuemo_BooksWithMultiLineDescription();
+
+std::string Yuemo_ListPage(int category, int page, const std::string& site_base, const std::string& cover_base);
+std::string Yuemo_DetailPage(int book_number, const std::string& site_base, const std::string& cover_base);
+// Absolute addresses of a book's cover and of its finished-state picture.
+std::string Yuemo_CoverAddress(int book_number, const std::string& cover_base);
+std::string Yuemo_FinishedPictureAddress(int book_number, const std::string& site_base);
+// GIF bytes: the cover "/files/A/B/NAME.gif" of a listed book (empty otherwise), and the
+// finished-state picture by its name ("wanjie", "lianzai"; empty for any other name).
+std::string Yuemo_Cover(const std::string& cover_name);
+std::string Yuemo_FinishedPicture(const std::string& name);
+// The site's own download link, site-relative ("/down/N.txt"), and its Thunder link:
+// "thunder://" + base64("AA" + site_base + site link + "ZZ").
+std::string Yuemo_SiteLink(int book_number);
+std::string Yuemo_ThunderLink(int book_number, const std::string& site_base);
+// The archive behind the site link: the book's text, GBK; empty for an unlisted book.
+std::string Yuemo_Archive(int book_number);
 
 // ---- the maker's site and the other sites' home pages --------------------------------
 

@@ -1,0 +1,66 @@
+#include "plugins/yuemo/catalogue_window_table.h"
+
+#include "plugins/yuemo/finished_state_initial_gif.h"
+#include "plugins/yuemo/site.h"
+
+namespace mozhou::yuemo {
+namespace {
+
+using ui::ControlKind;
+using ui::Item;
+using ui::kDisabled;
+using ui::kHidden;
+using ui::kMultiLine;
+
+std::vector<Item> CategoryItems() {
+  std::vector<Item> items;
+  for (const site::Category& category : site::kCategories) items.push_back({category.text});
+  return items;
+}
+
+}  // namespace
+
+ui::WindowSpec CatalogueWindowSpec() {
+  return {
+      kWindowTitle, 50, 50, 678, 435,
+      {
+          // kind                          name                 inside         pg  left top  w    h    text
+          {ControlKind::PictureButton,    "图片框_连载状态",   "",             0, 677,   0,  96,  74, "", kHidden},
+          {ControlKind::StatusBar,        "状态条1",           "",             0,   0, 383, 672,  20, "", 0,
+           {{"  状态:", 50}, {"", 200}, {"页数：", 40}, {"0/0", 60},
+            {"墨舟 · 悦墨网插件", 150}, {"仅供浏览书目，请支持正版", 200}}},
+          {ControlKind::ShapeBox,         "外形框1",           "",             0,   8,   8, 656, 256, ""},
+          {ControlKind::ListView,         "悦墨_列表框",       "外形框1",      0,   8,   8, 640, 216, "", 0,
+           {{"悦墨编号", 80}, {"小说名称", 180}, {"小说类型", 80}, {"是否全集", 80},
+            {"图片编号", 80}, {"下载详情", 100}, {"推荐下载度", 60}}},
+          {ControlKind::ComboBox,         "组合框1",           "外形框1",      0,   8, 228, 112,  20, "请选择...", 0,
+           CategoryItems()},
+          {ControlKind::SuperButton,      "按钮_GO1",          "外形框1",      0, 120, 226,  32,  24, "GO"},
+          {ControlKind::TransparentLabel, "标签_提示",         "外形框1",      0, 167, 230, 121,  16, ""},
+          {ControlKind::Button,           "按钮3",             "外形框1",      0, 296, 227,  32,  24, "编"},
+          {ControlKind::Button,           "按钮1",             "外形框1",      0, 328, 227,  72,  24, "测试版", kDisabled},
+          {ControlKind::EditBox,          "编辑框1",           "外形框1",      0, 418, 228,  40,  24, ""},
+          {ControlKind::SuperButton,      "按钮_GO",           "外形框1",      0, 460, 227,  32,  24, "GO", kDisabled},
+          {ControlKind::SuperButton,      "按钮_上一页",       "外形框1",      0, 506, 227,  64,  24, "上一页", kDisabled},
+          {ControlKind::SuperButton,      "按钮_下一页",       "外形框1",      0, 577, 227,  64,  24, "下一页", kDisabled},
+          {ControlKind::ShapeBox,         "外形框2",           "",             0,   8, 264, 656, 112, ""},
+          {ControlKind::GroupBox,         "分组框_总",         "外形框2",      0,   0,   2, 656, 110, "等待加载."},
+          {ControlKind::PictureBox,       "图片框_书籍图片",   "分组框_总",    0,  11,  15,  64,  80, ""},
+          {ControlKind::EditBox,          "编辑框_内容简介",   "分组框_总",    0,  90,  22, 462,  66, kDescriptionInitial, kMultiLine},
+          {ControlKind::Button,           "按钮_在线阅读",     "分组框_总",    0, 571,   7,  80,  25, "在线阅读", kDisabled},
+          {ControlKind::Button,           "按钮2",             "分组框_总",    0, 571,  32,  80,  25, "新窗口", kDisabled},
+          {ControlKind::Button,           "按钮_本地下载",     "分组框_总",    0, 571,  58,  80,  25, "本地下载", kDisabled},
+          {ControlKind::Button,           "按钮_迅雷下载",     "分组框_总",    0, 571,  82,  80,  25, "迅雷下载", kDisabled},
+          {ControlKind::HiddenBrowser,    "超文本浏览框1",     "分组框_总",    0, 536,  80,  32,  24, ""},
+          // In the window, but nothing opens it and none of its items has a handler.
+          {ControlKind::PopupMenu,        "右键菜单",          "",             0,   0,   0,   0,   0, "", 0,
+           {{"预览"}, {"新窗口预览", 0, false}, {"-"}, {"上一页"}, {"下一页"}}},
+      },
+  };
+}
+
+std::string FinishedState_InitialPicture() {
+  return {reinterpret_cast<const char*>(kFinishedStateInitialGif), sizeof kFinishedStateInitialGif};
+}
+
+}  // namespace mozhou::yuemo

@@ -1,0 +1,43 @@
+// The 悦墨 catalogue window as data: its control table and the names the routines use.
+#pragma once
+
+#include <string>
+
+#include "platform/window.h"
+
+namespace mozhou::yuemo {
+
+inline constexpr const char* kWindowTitle = "悦墨测试1.3.1版";
+
+// Control names.
+inline constexpr const char* kFinishedState = "图片框_连载状态";
+inline constexpr const char* kList = "悦墨_列表框";
+inline constexpr const char* kCategoryBox = "组合框1";
+inline constexpr const char* kCategoryGo = "按钮_GO1";
+inline constexpr const char* kCategoryHint = "标签_提示";
+inline constexpr const char* kJumpButton = "按钮3";
+inline constexpr const char* kPageNumberBox = "编辑框1";
+inline constexpr const char* kPageGo = "按钮_GO";
+inline constexpr const char* kPreviousButton = "按钮_上一页";
+inline constexpr const char* kNextButton = "按钮_下一页";
+inline constexpr const char* kCover = "图片框_书籍图片";
+inline constexpr const char* kDescription = "编辑框_内容简介";
+inline constexpr const char* kOnlineReadingButton = "按钮_在线阅读";
+inline constexpr const char* kSiteDownloadButton = "按钮_本地下载";
+inline constexpr const char* kThunderDownloadButton = "按钮_迅雷下载";
+
+// The buttons a category step enables or disables together, in that order.
+inline constexpr const char* kCategoryButtons[] = {
+    kPageGo, kPreviousButton, kNextButton, kOnlineReadingButton, kSiteDownloadButton, kThunderDownloadButton,
+};
+
+// The initial text of the description box: "等待加载.", an empty line, three credit lines.
+inline constexpr const char* kDescriptionInitial =
+    "等待加载.\r\n\r\n墨舟 · 悦墨网书库浏览插件\r\n书目、封面与简介均来自悦墨网\r\n下载交由系统的下载工具完成";
+
+ui::WindowSpec CatalogueWindowSpec();
+
+// The picture 图片框_连载状态 holds from the start (GIF, 93 × 54).
+std::string FinishedState_InitialPicture();
+
+}  // namespace mozhou::yuemo
