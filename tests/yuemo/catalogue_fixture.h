@@ -1,0 +1,128 @@
+// A 悦墨 catalogue window on the offscreen platform, with a scripted desktop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/desktop.h"
+#include "plugins/yuemo/catalogue_window.h"
+#include "plugins/yuemo/catalogue_window_table.h"
+#include "plugins/yuemo/kept_texts.h"
+#include "standin/standin.h"
+#include "tests/support/scripted_desktop_scope.h"
+
+namespace mozhou::testing {
+
+// Runs the GUI thread's events until `done` holds. The bound only keeps a broken test
+// from hanging; nothing waits for it on a working one.
+inline bool RunEventsUntil(const std::function<bool()>& done,
+                           std::chrono::seconds bound = std::chrono::seconds(60)) {
+  const auto give_up = std::chrono::steady_clock::now() + bound;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
+}
+
+class YuemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { yuemo::Plugin_ReleaseState(); }
+  void TearDown() override {
+    if (catalogue) WaitForThreads();
+    catalogue.reset();
+    yuemo::Plugin_ReleaseState();
+  }
+
+  void Open(const std::string& site_base, const std::string& cover_base = "http://127.0.0.1:1") {
+    catalogue = std::make_unique<yuemo::CatalogueWindow>(site_base, cover_base);
+    catalogue->window().Show();
+    QCoreApplication::processEvents();
+  }
+
+  ui::Window& window() { return catalogue->window(); }
+  std::string Status(int part) { return window().Status_Part("状态条1", part); }
+  int Rows() { return window().List_RowCount(yuemo::kList); }
+
+  // The window's own threads (previews, the six-button step) have ended and every change
+  // they posted has run.
+  void WaitForThreads() {
+    ASSERT_TRUE(RunEventsUntil([this] { return catalogue->Threads_Running() == 0; }));
+  }
+
+  void Click(const char* name) {
+    auto* button = qobject_cast<QAbstractButton*>(window().Widget(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+  }
+
+  // Category GO, then the six-button step's thread.
+  void ChooseCategory(int index) {
+    window().Combo_Select(yuemo::kCategoryBox, index);
+    Click(yuemo::kCategoryGo);
+    WaitForThreads();
+  }
+
+  // A real double click on the list: on row `row`, or on the empty part below the rows.
+  void DoubleClickList(int row) {
+    auto* list = qobject_cast<QTreeWidget*>(window().Widget(yuemo::kList));
+    ASSERT_NE(list, nullptr);
+    QPoint at(20, list->viewport()->height() - 4);
+    if (row >= 0) {
+      QTreeWidgetItem* item = list->topLevelItem(row);
+      ASSERT_NE(item, nullptr);
+      at = list->visualItemRect(item).center();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  }
+
+  // A preview of row `row` (-1: none selected), to its end.
+  void Preview(int row) {
+    if (row < 0) window().List_SelectRow(yuemo::kList, -1);
+    DoubleClickList(row);
+    WaitForThreads();
+  }
+
+  void Jump(const std::string& number) {
+    desktop->QueueInput(number);
+    Click(yuemo::kJumpButton);
+  }
+
+  bool Enabled(const char* name) { return window().IsEnabled(name); }
+
+  ScriptedDesktopScope scripted_desktop;  // first: it outlives the window
+  ui::ScriptedDesktop* desktop = &scripted_desktop.desktop();
+  std::unique_ptr<yuemo::CatalogueWindow> catalogue;
+};
+
+// The same window against the stand-in 悦墨网 and its cover server, started for the test.
+class StandinYuemoTest : public YuemoTest {
+ protected:
+  void SetUp() override {
+    YuemoTest::SetUp();
+    covers = standin::Site::Start({standin::SiteKind::YuemoCover});
+    ASSERT_NE(covers, nullptr);
+    standin::SiteOptions options{standin::SiteKind::Yuemo};
+    options.cover_base = covers->Base();
+    site = standin::Site::Start(options);
+    ASSERT_NE(site, nullptr);
+    Open(site->Base(), covers->Base());
+  }
+  std::unique_ptr<standin::Site> covers;
+  std::unique_ptr<standin::Site> site;
+};
+
+}  // namespace mozhou::testing
