@@ -1,16 +1,24 @@
 // The whole road in one process: the notice is read, the list filled, "加载" starts the
-// real 青岚 plug-in (bin/bindll/qinglan.so), whose window loads a category, previews a
-// row and hands its download link to the desktop; closing it returns to the launcher.
+// real plug-in (bin/bindll/qinglan.so or bin/bindll/yuemo.so), whose window loads a
+// category, previews a row and hands its download link to the desktop; closing it
+// returns to the launcher.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGroupBox>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/library.h"
 #include "tests/launcher/launcher_fixture.h"
@@ -18,18 +26,27 @@
 namespace mozhou::testing {
 namespace {
 
-constexpr int kCategory = 2;  // "玄幻奇幻"
+constexpr int kCategory = 2;  // "玄幻奇幻" on both sites
 constexpr int kDriveAttempts = 500;
 constexpr int kDrivePollMs = 20;
+const std::string kPluginDirectory = MOZHOU_BUILD_BIN "/bindll";
 
-QWidget* Window_Titled(const QString& prefix) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->isVisible() && top->windowTitle().startsWith(prefix)) return top;
-  }
-  return nullptr;
-}
+// What the road needs to know of one site's plug-in and window.
+struct SiteWindow {
+  const char* entry;         // the launcher's site-list entry that starts it
+  const char* plugin;        // its file in the plug-in directory
+  const char* title_prefix;  // the window's title when it opens
+  const char* list;          // the list view's control name
+  const char* previewed;     // status bar part 1 once a preview has ended
+  std::string (*category_name)(int);
+};
 
-// What the drive of the 青岚 window saw.
+const SiteWindow kQinglan{"青岚网【下载类】(正常)", "qinglan.so", "青岚测试", "青岚_列表框",
+                          "加载书籍完毕", &standin::Qinglan_CategoryName};
+const SiteWindow kYuemo{"悦墨网【下载类】(正常)", "yuemo.so", "悦墨测试", "悦墨_列表框",
+                        "预览加载完毕.", &standin::Yuemo_CategoryName};
+
+// What the drive of a site's window saw.
 struct Road {
   bool reached = false;
   bool launcher_hidden = false;
@@ -39,24 +56,52 @@ struct Road {
   std::string caption;
 };
 
-// Works the 青岚 window as a user would; the window is closed in any case.
-void Qinglan_Drive(QWidget* dialog, Road& road) {
+QWidget* Window_Titled(const QString& prefix) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->isVisible() && top->windowTitle().startsWith(prefix)) return top;
+  }
+  return nullptr;
+}
+
+// Runs the GUI thread's events until `done` holds; false when the safety bound passed.
+bool RunEventsUntil(const std::function<bool()>& done) {
+  const auto give_up = std::chrono::steady_clock::now() + kSettleLimit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
+}
+
+// The text of the status bar's message part (part 1): the parts are the bar's labels,
+// in order.
+QString StatusMessage(QWidget* dialog) {
+  auto* bar = dialog->findChild<QWidget*>("状态条1");
+  if (bar == nullptr) return {};
+  const QList<QLabel*> parts = bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+  return parts.size() > 1 ? parts[1]->text() : QString();
+}
+
+// Works a site's window as a user would: category, GO, preview of the first row (which
+// may run on a thread of its own), "本地下载" once it is enabled. The window is closed in
+// any case.
+void Site_Drive(QWidget* dialog, const SiteWindow& site, Road& road) {
   struct CloseAtEnd {
     QWidget* dialog;
     ~CloseAtEnd() { dialog->close(); }
   } close_at_end{dialog};
-  const auto click = [dialog](const char* name) {
-    auto* button = dialog->findChild<QAbstractButton*>(name);
-    ASSERT_NE(button, nullptr) << name;
-    button->click();
-  };
 
   auto* category = dialog->findChild<QComboBox*>("组合框1");
   ASSERT_NE(category, nullptr);
+  ASSERT_EQ(category->itemText(kCategory).toStdString(), site.category_name(kCategory));
   category->setCurrentIndex(kCategory);
-  click("按钮_GO1");
+  auto* go = dialog->findChild<QAbstractButton*>("按钮_GO1");
+  ASSERT_NE(go, nullptr);
+  go->click();
 
-  auto* list = dialog->findChild<QTreeWidget*>("青岚_列表框");
+  auto* list = dialog->findChild<QTreeWidget*>(site.list);
   ASSERT_NE(list, nullptr);
   road.rows = list->topLevelItemCount();
   ASSERT_GT(road.rows, 0);
@@ -66,60 +111,110 @@ void Qinglan_Drive(QWidget* dialog, Road& road) {
   const QPoint at = list->visualItemRect(first).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(RunEventsUntil([&] { return StatusMessage(dialog) == site.previewed; }))
+      << "the preview did not end; the status reads " << StatusMessage(dialog).toStdString();
 
   auto* detail = dialog->findChild<QGroupBox*>("分组框_总");
   ASSERT_NE(detail, nullptr);
   road.caption = detail->title().toStdString();
-  click("按钮_本地下载");
+  auto* download = dialog->findChild<QAbstractButton*>("按钮_本地下载");
+  ASSERT_NE(download, nullptr);
+  ASSERT_TRUE(RunEventsUntil([download] { return download->isEnabled(); }))
+      << "本地下载 stayed disabled";
+  download->click();
 }
 
-class LauncherRoadTest : public LauncherTest {};
+class LauncherRoadTest : public LauncherTest {
+ protected:
+  // Points the settings at these home pages and the stand-in notice server (云笺书屋 at
+  // a home page that answers), and shows the launcher with the real plug-in directory.
+  void StartLauncher(const std::string& qinglan_base, const std::string& yuemo_base) {
+    notice_server = standin::Site::Start({standin::SiteKind::Notice});
+    ASSERT_NE(notice_server, nullptr);
+    Environment_Set("MOZHOU_QINGLAN_BASE", qinglan_base);
+    Environment_Set("MOZHOU_YUEMO_BASE", yuemo_base);
+    Environment_Set("MOZHOU_YUNJIAN_BASE", yunjian.Base());
+    Environment_Set("MOZHOU_NOTICE_BASE", notice_server->Base());
+    Start(launcher::LauncherPlaces_Default().notice_address, kPluginDirectory);
+  }
+
+  void Environment_Set(const char* name, const std::string& value) {
+    environment.push_back(std::make_unique<ScopedEnvironment>(name, value));
+  }
+
+  // Chooses the site in 组合框1, presses "加载" and drives the site's window once it
+  // has opened; returns when the plug-in's entry has returned.
+  void Travel(const SiteWindow& site, Road& road) {
+    ASSERT_TRUE(std::filesystem::exists(kPluginDirectory + "/" + site.plugin))
+        << "build the plug-in " << site.plugin;
+    window().SetText("组合框1", site.entry);
+    ASSERT_EQ(window().Text("组合框1"), site.entry) << "the launcher does not list the site";
+    ASSERT_TRUE(desktop->log().empty());
+
+    int attempts = 0;
+    std::function<void()> drive = [&] {
+      QWidget* dialog = Window_Titled(site.title_prefix);
+      if (dialog == nullptr) {
+        if (++attempts < kDriveAttempts) QTimer::singleShot(kDrivePollMs, drive);
+        return;
+      }
+      road.reached = true;
+      road.launcher_hidden = !window().IsVisible();
+      Site_Drive(dialog, site, road);
+    };
+    QTimer::singleShot(0, drive);
+    Click("按钮1");  // returns once the site's window has closed
+
+    ASSERT_TRUE(road.reached) << "the window " << site.title_prefix << " did not open";
+    EXPECT_TRUE(road.launcher_hidden);
+    ASSERT_FALSE(road.first_number.empty()) << "no rows in the category";
+    EXPECT_TRUE(window().IsVisible()) << "the launcher comes back when the entry returns";
+  }
+
+  HomePage yunjian{Home::Up};
+  std::vector<std::unique_ptr<ScopedEnvironment>> environment;  // restored after the test
+};
 
 TEST_F(LauncherRoadTest, FromTheNoticeToADownloadInTheQinglanWindow) {
-  const std::string plugins = MOZHOU_BUILD_BIN "/bindll";
-  ASSERT_TRUE(std::filesystem::exists(plugins + "/qinglan.so")) << "build the qinglan target";
-
   auto qinglan = standin::Site::Start({standin::SiteKind::Qinglan});
-  auto notice = standin::Site::Start({standin::SiteKind::Notice});
   ASSERT_NE(qinglan, nullptr);
-  ASSERT_NE(notice, nullptr);
   HomePage yuemo(Home::Up);
-  HomePage yunjian(Home::Up);
-  ScopedEnvironment qinglan_base("MOZHOU_QINGLAN_BASE", qinglan->Base());
-  ScopedEnvironment yuemo_base("MOZHOU_YUEMO_BASE", yuemo.Base());
-  ScopedEnvironment yunjian_base("MOZHOU_YUNJIAN_BASE", yunjian.Base());
-  ScopedEnvironment notice_base("MOZHOU_NOTICE_BASE", notice->Base());
-
-  Start(launcher::LauncherPlaces_Default().notice_address, plugins);
-  ASSERT_EQ(window().Text("组合框1"), "青岚网【下载类】(正常)");
-  ASSERT_TRUE(desktop->log().empty());
+  ASSERT_NO_FATAL_FAILURE(StartLauncher(qinglan->Base(), yuemo.Base()));
+  ASSERT_EQ(window().Text("组合框1"), kQinglan.entry) << "the first entry is chosen at start";
 
   Road road;
-  int attempts = 0;
-  std::function<void()> drive = [&] {
-    QWidget* dialog = Window_Titled("青岚测试");
-    if (dialog == nullptr) {
-      if (++attempts < kDriveAttempts) QTimer::singleShot(kDrivePollMs, drive);
-      return;
-    }
-    road.reached = true;
-    road.launcher_hidden = !window().IsVisible();
-    Qinglan_Drive(dialog, road);
-  };
-  QTimer::singleShot(0, drive);
-  Click("按钮1");  // returns once the 青岚 window has closed
-
-  ASSERT_TRUE(road.reached) << "the 青岚 window did not open";
-  EXPECT_TRUE(road.launcher_hidden);
-  ASSERT_FALSE(road.first_number.empty()) << "no rows in the category";
-  EXPECT_EQ(road.first_number,
-            std::to_string(standin::Qinglan_BookNumber(kCategory, 1, 1)));
+  ASSERT_NO_FATAL_FAILURE(Travel(kQinglan, road));
+  EXPECT_EQ(road.first_number, std::to_string(standin::Qinglan_BookNumber(kCategory, 1, 1)));
   EXPECT_EQ(road.caption, road.first_title);
   EXPECT_EQ(desktop->Entries("download"),
             std::vector<std::string>{"download|" + qinglan->Base() +
                                      standin::Qinglan_SiteLink(std::stoi(road.first_number))});
   EXPECT_EQ(desktop->end_code(), 0) << "closing the 青岚 window ends the process";
-  EXPECT_TRUE(window().IsVisible()) << "the launcher comes back when the entry returns";
+}
+
+TEST_F(LauncherRoadTest, FromTheNoticeToADownloadInTheYuemoWindow) {
+  auto covers = standin::Site::Start({standin::SiteKind::YuemoCover});
+  ASSERT_NE(covers, nullptr);
+  standin::SiteOptions options{standin::SiteKind::Yuemo};
+  options.cover_base = covers->Base();
+  auto yuemo = standin::Site::Start(options);
+  ASSERT_NE(yuemo, nullptr);
+  HomePage qinglan(Home::Up);
+  Environment_Set("MOZHOU_YUEMO_COVER_BASE", covers->Base());
+  ASSERT_NO_FATAL_FAILURE(StartLauncher(qinglan.Base(), yuemo->Base()));
+
+  Road road;
+  ASSERT_NO_FATAL_FAILURE(Travel(kYuemo, road));
+  EXPECT_EQ(road.rows, standin::kYuemoEntriesPerPage);
+  EXPECT_EQ(road.first_number, std::to_string(standin::Yuemo_BookNumber(kCategory, 1, 1)));
+  const std::optional<standin::YuemoBook> book = standin::Yuemo_Book(std::stoi(road.first_number));
+  ASSERT_TRUE(book.has_value());
+  EXPECT_EQ(road.first_title, book->title);
+  EXPECT_EQ(road.caption, book->title + "   压缩大小：" + book->size);
+  EXPECT_EQ(desktop->Entries("download"),
+            std::vector<std::string>{"download|" + yuemo->Base() +
+                                     standin::Yuemo_SiteLink(std::stoi(road.first_number))});
+  EXPECT_EQ(desktop->end_code(), -1) << "closing the 悦墨 window ends nothing";
 }
 
 }  // namespace
