@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws every window on the offscreen platform against stand-in servers started in
-# process, and saves the pictures in docs/: both launcher pages and the 青岚 catalogue
-# window with a loaded list page and a previewed book.
+# process, and saves the pictures in docs/: both launcher pages, the 青岚 catalogue
+# window with a loaded list page and a previewed book, and the 悦墨 catalogue window with
+# a loaded category and its first book previewed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}

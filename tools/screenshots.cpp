@@ -1,11 +1,14 @@
 // mozhou-screenshots DIR: draws the windows on the offscreen platform against stand-in
 // servers started in this process, and saves them in DIR: both pages of the launcher after
 // its update check (launcher-home.png, launcher-update.png), and the 青岚 catalogue window
-// with a loaded list page and a previewed book (qinglan-window.png).
+// with a loaded list page and a previewed book (qinglan-window.png), and the 悦墨 catalogue
+// window with a loaded category and its first book previewed (yuemo-window.png).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPixmap>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,8 @@
 #include "platform/window.h"
 #include "plugins/qinglan/catalogue_window.h"
 #include "plugins/qinglan/catalogue_window_table.h"
+#include "plugins/yuemo/catalogue_window.h"
+#include "plugins/yuemo/catalogue_window_table.h"
 #include "standin/standin.h"
 
 namespace {
@@ -28,6 +33,7 @@ bool Save(QWidget* widget, const std::string& path) {
 }
 
 constexpr int kUpdateCheckWaitMs = 15000;
+constexpr int kThreadsWaitMs = 15000;
 
 bool DrawLauncher(const std::string& dir) {
   mozhou::standin::NoticeBlock block;
@@ -78,6 +84,34 @@ bool DrawQinglan(const std::string& dir) {
   return Save(window.Root(), dir + "/qinglan-window.png");
 }
 
+bool DrawYuemo(const std::string& dir) {
+  auto covers = mozhou::standin::Site::Start({mozhou::standin::SiteKind::YuemoCover});
+  if (!covers) return false;
+  mozhou::standin::SiteOptions options{mozhou::standin::SiteKind::Yuemo};
+  options.cover_base = covers->Base();
+  auto site = mozhou::standin::Site::Start(options);
+  if (!site) return false;
+  mozhou::yuemo::CatalogueWindow catalogue(site->Base(), covers->Base());
+  mozhou::ui::Window& window = catalogue.window();
+  window.Show();
+  QApplication::processEvents();
+
+  window.Combo_Select(mozhou::yuemo::kCategoryBox, 2);
+  catalogue.Category_Go();
+  window.List_SelectRow(mozhou::yuemo::kList, 0);
+  catalogue.Preview_Start();
+  // The category step's buttons and the preview come from threads of their own.
+  QElapsedTimer waited;
+  waited.start();
+  while (catalogue.Threads_Running() != 0 && waited.elapsed() < kThreadsWaitMs) {
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  QApplication::processEvents();
+  return catalogue.Threads_Running() == 0 && Save(window.Root(), dir + "/yuemo-window.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +124,7 @@ int main(int argc, char** argv) {
   mozhou::ui::EnsureApplication();
   mozhou::ui::Desktop_Install(std::make_unique<mozhou::ui::ScriptedDesktop>());
 
-  const bool drawn = DrawLauncher(dir) && DrawQinglan(dir);
+  const bool drawn = DrawLauncher(dir) && DrawQinglan(dir) && DrawYuemo(dir);
   if (!drawn) std::fprintf(stderr, "mozhou-screenshots: not every window could be drawn\n");
   return drawn ? 0 : 1;
 }
