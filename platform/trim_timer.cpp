@@ -36,10 +36,13 @@ struct TrimTimer final {
 };
 
 std::atomic<TrimTimer*> g_timer{nullptr};
+std::atomic<int> g_timers_created{0};
+std::atomic<long> g_arms{0};
 
 TrimTimer& TimerStartedOnce() {
   static TrimTimer* const timer = [] {
     auto* created = new TrimTimer;  // immortal, see TrimTimer
+    g_timers_created.fetch_add(1, std::memory_order_relaxed);
     created->next_tick = Clock::now() + kTrimPeriod;
     std::thread([created] { created->Run(); }).detach();
     g_timer.store(created, std::memory_order_release);
@@ -51,6 +54,7 @@ TrimTimer& TimerStartedOnce() {
 }  // namespace
 
 void Arm() {
+  g_arms.fetch_add(1, std::memory_order_relaxed);
   TrimTimer& timer = TimerStartedOnce();
   {
     const std::lock_guard lock(timer.mutex);
@@ -59,7 +63,9 @@ void Arm() {
   timer.rearmed.notify_one();
 }
 
-int TimerCount() { return g_timer.load(std::memory_order_acquire) != nullptr ? 1 : 0; }
+int TimersCreated() { return g_timers_created.load(std::memory_order_relaxed); }
+
+long ArmCount() { return g_arms.load(std::memory_order_relaxed); }
 
 long TickCount() {
   const TrimTimer* timer = g_timer.load(std::memory_order_acquire);

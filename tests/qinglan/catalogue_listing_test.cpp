@@ -73,6 +73,8 @@ TEST_F(ListingOnStandinTest, PromptEntryFetchesNothingAndKeepsTheRows) {
 }
 
 TEST_F(ListingOnStandinTest, NextPageBeforeAnyCategoryEmptiesTheList) {
+  window().List_ReplaceRows(qinglan::kList, {{"1", "甲"}, {"2", "乙"}});
+  ASSERT_EQ(window().List_RowCount(qinglan::kList), 2);
   Click(qinglan::kNextButton);
   EXPECT_EQ(Status(1), "加载完毕.");
   EXPECT_EQ(window().List_RowCount(qinglan::kList), 0);

@@ -119,8 +119,10 @@ namespace mozhou::testing {
 namespace {
 
 TEST(MemoryTrim, AHundredCallsLeaveOneTimer) {
+  const long arms = trim::ArmCount();
   for (int i = 0; i < 100; ++i) Memory_Trim();
-  EXPECT_EQ(trim::TimerCount(), 1);
+  EXPECT_EQ(trim::ArmCount() - arms, 100) << "every call arms the timer";
+  EXPECT_EQ(trim::TimersCreated(), 1);
 }
 
 }  // namespace

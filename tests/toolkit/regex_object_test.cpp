@@ -143,9 +143,20 @@ TEST(RegexObject, BeforeTheFirstRunEverythingIsEmpty) {
   ExpectNoAnswers(regex);
 }
 
+// An object that never ran owns no match data; destroying it leaves the compiled-pattern
+// cache and every other object's answers as they were.
 TEST(RegexObject, DestroyingAnObjectNeverRunIsAllowed) {
-  { RegexObject regex; }
-  SUCCEED();
+  RegexObject used;
+  ASSERT_TRUE(used.Run("(\\w)(\\d)", "a1 b2"));
+  for (int i = 0; i < 3; ++i) {
+    RegexObject never_run;
+    ExpectNoAnswers(never_run);
+  }
+  EXPECT_EQ(used.MatchCount(), 2);
+  EXPECT_EQ(used.SubMatchText(2, 1), "b");
+  RegexObject again;
+  ASSERT_TRUE(again.Run("(\\w)(\\d)", "c3"));
+  EXPECT_EQ(again.SubMatchText(1, 2), "3");
 }
 
 TEST(RegexObject, OutOfRangeQuestionsGiveEmptyTexts) {

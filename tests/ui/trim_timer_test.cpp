@@ -14,11 +14,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 TEST(TrimTimerTest, OneTimerFromTheFirstArmOn) {
-  if (TimerCount() == 0) {
+  if (TimersCreated() == 0) {
     EXPECT_EQ(TickCount(), 0);  // nothing trims before the first Arm()
   }
+  const long arms = ArmCount();
   for (int i = 0; i < 100; ++i) Arm();
-  EXPECT_EQ(TimerCount(), 1);
+  EXPECT_EQ(TimersCreated(), 1);
 
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
@@ -27,7 +28,8 @@ TEST(TrimTimerTest, OneTimerFromTheFirstArmOn) {
     });
   }
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(TimerCount(), 1);
+  EXPECT_EQ(ArmCount() - arms, 500);
+  EXPECT_EQ(TimersCreated(), 1) << "every arming restarts the one timer";
 }
 
 TEST(TrimTimerTest, ArmRestartsThePeriod) {
@@ -49,7 +51,7 @@ TEST(TrimTimerTest, TicksOncePeriodHasPassed) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_GT(TickCount(), ticks);
-  EXPECT_EQ(TimerCount(), 1);
+  EXPECT_EQ(TimersCreated(), 1);
 }
 
 }  // namespace
