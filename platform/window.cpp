@@ -10,7 +10,9 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -36,34 +38,39 @@ constexpr int kFontPixelSize = 12;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// The root widget. Closing it by the title bar, by Escape or by Close() runs the hook
-// first (the window's WillBeDestroyed).
+// The root widget. Closing it by the title bar or by Close() runs the hook first (the
+// window's WillBeDestroyed). It behaves as a main window, not as a dialog: Escape closes
+// nothing, and Return runs no default button; Return on a focused button presses it.
 class WindowDialog final : public QDialog {
  public:
   std::function<void()> on_user_close;
 
  protected:
   void closeEvent(QCloseEvent* event) override {
-    closing_ = true;
     if (isVisible() && on_user_close) {
       const std::function<void()> hook = on_user_close;  // the hook may clear the member
       hook();
     }
     QDialog::closeEvent(event);
-    closing_ = false;
   }
 
-  // Escape ends in reject(); make it a close so it is seen like the title bar's button.
-  void reject() override {
-    if (closing_) {
-      QDialog::reject();
-    } else {
-      close();
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    switch (plain ? event->key() : 0) {
+      case Qt::Key_Escape:
+        event->accept();
+        return;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button != nullptr && button->isEnabled()) {
+          button->click();
+        }
+        event->accept();
+        return;
+      default:
+        QDialog::keyPressEvent(event);
     }
   }
-
- private:
-  bool closing_ = false;
 };
 
 // Passes the watched objects' mouse events on to the window.

@@ -13,7 +13,8 @@
 // one of another kind, does nothing and reads as empty (-1 for indexes).
 //
 // Events: Created runs once from the event loop after the first Show()/ShowModal();
-// WillBeDestroyed when the shown window is closed (by the user, Escape or Close());
+// WillBeDestroyed when the shown window is closed (by the user or Close(); Escape closes
+// nothing, and Return runs no default button);
 // Clicked for buttons and the check box; DoubleClicked for labels and anywhere on a list
 // view (a row or the empty part);
 // RightButtonReleased on the list view, over a row or not; MenuSelected for an enabled

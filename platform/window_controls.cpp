@@ -169,8 +169,11 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* container, Control& contro
   switch (spec.kind) {
     case ControlKind::Button:
     case ControlKind::SuperButton:
-    case ControlKind::PictureButton:
-      return new QPushButton(Q(spec.text), container);
+    case ControlKind::PictureButton: {
+      auto* button = new QPushButton(Q(spec.text), container);
+      button->setAutoDefault(false);  // no button is the window's default one
+      return button;
+    }
     case ControlKind::Label:
       return PlainLabel(spec.text, container);
     case ControlKind::TransparentLabel: {

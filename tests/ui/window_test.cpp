@@ -518,9 +518,23 @@ TEST_F(WindowTest, ClosingRunsWillBeDestroyed) {
   EXPECT_EQ(log_, (std::vector<std::string>{"closing"}));
 
   Show();
-  QTest::keyClick(window_.Root(), Qt::Key_Escape);
-  EXPECT_FALSE(window_.IsVisible());
-  EXPECT_EQ(log_, (std::vector<std::string>{"closing"}));
+  QTest::keyClick(window_.Root(), Qt::Key_Escape);  // a main window: Escape closes nothing
+  EXPECT_TRUE(window_.IsVisible());
+  EXPECT_TRUE(log_.empty());
+}
+
+// Return in an edit box presses no button; on a focused button it presses that one.
+TEST_F(WindowTest, ReturnRunsOnlyTheFocusedButton) {
+  Show();
+  for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+    window_.SetFocus("编辑框2");
+    QTest::keyClick(window_.Widget("编辑框2"), static_cast<Qt::Key>(key));
+  }
+  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(window_.IsVisible());
+  window_.SetFocus("按钮_GO");
+  QTest::keyClick(window_.Widget("按钮_GO"), Qt::Key_Return);
+  EXPECT_EQ(log_, (std::vector<std::string>{"clicked 按钮_GO"}));
 }
 
 TEST(WindowModalTest, ShowModalRunsUntilClosed) {

@@ -121,6 +121,17 @@ TEST_F(WindowTest, RightClickOnTheListShowsNothing) {
   for (const QMenu* menu : window().Root()->findChildren<QMenu*>()) EXPECT_FALSE(menu->isVisible());
 }
 
+// Keys a user presses: Return in the page box runs no button, Escape closes nothing.
+TEST_F(WindowTest, ReturnAndEscapeRunNoCommand) {
+  window().SetFocus(yuemo::kPageNumberBox);
+  QTest::keyClicks(window().Widget(yuemo::kPageNumberBox), "3");
+  QTest::keyClick(window().Widget(yuemo::kPageNumberBox), Qt::Key_Return);
+  QTest::keyClick(window().Widget(yuemo::kPageNumberBox), Qt::Key_Escape);
+  EXPECT_EQ(Status(1), "") << "no category step ran";
+  EXPECT_EQ(window().Text(yuemo::kPageNumberBox), "3");
+  EXPECT_TRUE(window().IsVisible());
+}
+
 TEST_F(WindowTest, ClosingEndsNothing) {
   window().Close();
   EXPECT_EQ(desktop->end_code(), -1);
