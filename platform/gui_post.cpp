@@ -1,7 +1,7 @@
 #include "platform/gui_post.h"
 
 #include <QCoreApplication>
-#include <QEvent>
+#include <QMetaObject>
 #include <QObject>
 #include <QThread>
 
@@ -9,23 +9,23 @@
 
 namespace mozhou::ui {
 
-// Lives on the GUI thread; each of its events runs the steps waiting then.
-class GuiQueue::Receiver final : public QObject {
- public:
-  explicit Receiver(GuiQueue& queue) : queue_(queue) {}
+// Lives on the GUI thread; each queued call of Wake() runs the steps waiting then. The
+// call is made by name, so Qt builds and frees its event itself and no code of ours
+// touches memory that crossed the threads outside the queue's lock.
+class GuiQueueReceiver final : public QObject {
+  Q_OBJECT
 
- protected:
-  bool event(QEvent* event) override {
-    if (event->type() != QEvent::User) return QObject::event(event);
-    queue_.RunPending();
-    return true;
-  }
+ public:
+  explicit GuiQueueReceiver(std::function<void()> run) : run_(std::move(run)) {}
+  Q_INVOKABLE void Wake() { run_(); }
 
  private:
-  GuiQueue& queue_;
+  std::function<void()> run_;
 };
 
-GuiQueue::GuiQueue() : receiver_(new Receiver(*this)) {}
+GuiQueue::GuiQueue() : receiver_(new GuiQueueReceiver([this] { RunPending(); })) {
+  if (const QCoreApplication* app = QCoreApplication::instance()) receiver_->moveToThread(app->thread());
+}
 
 GuiQueue::~GuiQueue() {
   // Close() ran on the GUI thread unless the queue was never handed to a window.
@@ -36,8 +36,8 @@ void GuiQueue::Post(std::function<void()> step) {
   std::unique_lock lock(mutex_);
   if (receiver_ == nullptr) return;  // closed: `step` is dropped on the way out
   steps_.push_back(std::move(step));
-  // Under the lock, so Close() cannot delete the receiver meanwhile. The queue owns the event.
-  QCoreApplication::postEvent(receiver_, new QEvent(QEvent::User));
+  // Under the lock, so Close() cannot delete the receiver meanwhile.
+  QMetaObject::invokeMethod(receiver_, "Wake", Qt::QueuedConnection);
 }
 
 void GuiQueue::RunPending() {
@@ -59,7 +59,7 @@ void GuiQueue::RunPending() {
 
 void GuiQueue::Close() {
   std::deque<std::function<void()>> dropped;
-  Receiver* receiver = nullptr;
+  GuiQueueReceiver* receiver = nullptr;
   {
     const std::lock_guard lock(mutex_);
     dropped.swap(steps_);
@@ -76,3 +76,5 @@ bool GuiQueue::OnGuiThread() {
 void Gui_Post(const Window& window, std::function<void()> step) { window.Queue()->Post(std::move(step)); }
 
 }  // namespace mozhou::ui
+
+#include "gui_post.moc"

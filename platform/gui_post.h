@@ -6,8 +6,8 @@
 // queue is closed: waiting steps are dropped unrun, later ones too, and Ask() answers
 // nullopt, so a thread never waits for a window that is gone.
 //
-// The hand-over goes through a std::mutex (the Qt event only wakes the GUI thread), so
-// ThreadSanitizer sees every step's data cross the threads.
+// The hand-over goes through a std::mutex (Qt's queued call only wakes the GUI thread),
+// so ThreadSanitizer sees every step's data cross the threads.
 #pragma once
 
 #include <deque>
@@ -21,9 +21,11 @@
 
 namespace mozhou::ui {
 
+class GuiQueueReceiver;
+
 class GuiQueue final {
  public:
-  GuiQueue();  // on the GUI thread
+  GuiQueue();  // on any thread; its steps run on the Qt application's thread
   ~GuiQueue();
   GuiQueue(const GuiQueue&) = delete;
   GuiQueue& operator=(const GuiQueue&) = delete;
@@ -42,13 +44,12 @@ class GuiQueue final {
   void Close();
 
  private:
-  class Receiver;
   void RunPending();
   static bool OnGuiThread();
 
   std::mutex mutex_;
   std::deque<std::function<void()>> steps_;
-  Receiver* receiver_ = nullptr;  // lives on the GUI thread until Close()
+  GuiQueueReceiver* receiver_ = nullptr;  // lives on the GUI thread until Close()
 };
 
 // window.Queue()->Post(step).
