@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -59,10 +60,13 @@ auto OnGuiThread(Step step) -> std::invoke_result_t<Step> {
   }
 }
 
-// Whether the desktop names an application for thunder:// links.
+// Whether the desktop names an application for thunder:// links. Without the xdg-mime
+// tool there is none, and nothing is started.
 bool HasThunderHandler() {
+  const QString tool = QStandardPaths::findExecutable("xdg-mime");
+  if (tool.isEmpty()) return false;
   QProcess query;
-  query.start("xdg-mime", {"query", "default", kThunderMimeType});
+  query.start(tool, {"query", "default", kThunderMimeType});
   if (!query.waitForStarted(kHandlerQueryTimeoutMs)) return false;
   if (!query.waitForFinished(kHandlerQueryTimeoutMs)) {
     query.kill();
@@ -71,6 +75,13 @@ bool HasThunderHandler() {
   }
   if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) return false;
   return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// A thunder:// link as it stands: its base64 part is no host name that QUrl would take
+// ("=" and all), so xdg-open gets the text itself, as an argument, without a shell.
+void OpenWithHandler(const std::string& link) {
+  const QString tool = QStandardPaths::findExecutable("xdg-open");
+  if (!tool.isEmpty()) QProcess::startDetached(tool, {Q(link)});
 }
 
 void OpenInBrowser(const std::string& address) {
@@ -144,7 +155,7 @@ class SessionDesktop final : public Desktop {
     }
     if (!Q(link).startsWith("thunder:", Qt::CaseInsensitive)) return;
     if (HasThunderHandler()) {
-      OpenInBrowser(link);
+      OpenWithHandler(link);
     } else if (const auto inner = links::Thunder_Decode(link)) {
       OpenInBrowser(*inner);
     }
