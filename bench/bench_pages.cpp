@@ -7,16 +7,15 @@
 
 #include <string>
 
+#include "plugins/qinglan/site.h"
 #include "standin/standin.h"
 #include "toolkit/regex_object.h"
 #include "toolkit/text.h"
 
 namespace {
 
-constexpr const char* kListPattern =
-    "<div class=\"mainListName\"><span class=\"mainSoftName\"><a href=\"/Shtml(.*?).html\" title=\"(.*?)\">.*?</a></span></div><div class=\"mainListSize\">(.*?)</div><div class=\"mainListDate\"><span class=\"oldDate\"><span class=\".*?\">(.*?)</span></span></div><div class=\"mainListHist\">(.*?)</div>\r\n\t\t\t\t</div>\r\n\t\t\t\t<div class=\"mainListIntro\" id=\"soft_content_1\">.*?</div>\r\n\t\t\t\t<div class=\"mainListBottom\">\r\n\t\t\t\t\t<div class=\"mainRunSystem\"><span class=\"mainGreen\">运行环境：</span>(.*?)</div><div class=\"mainAccredit\"><span class=\"mainGreen\">书籍作者：</span>(.*?)</div><div class=\"mainstar\"><span class=\"mainGreen\">推荐星级：</span><img src=\".*?\"></div>";
-
-constexpr const char* kPagerPattern = "<td class=\"tabletitle1\" title=\"页次\">&nbsp;(.*?)/(.*?)页&nbsp;</td>";
+using mozhou::qinglan::site::kListPattern;
+using mozhou::qinglan::site::kPagerPattern;
 
 const std::string kSiteBase = "http://127.0.0.1:47803";
 constexpr int kKiB = 1024;

@@ -5,31 +5,13 @@
 #include "plugins/qinglan/catalogue_window.h"
 #include "plugins/qinglan/catalogue_window_table.h"
 #include "plugins/qinglan/kept_texts.h"
+#include "plugins/qinglan/site.h"
 #include "toolkit/memory_trim.h"
 #include "toolkit/regex_object.h"
 #include "toolkit/text.h"
 
 namespace mozhou::qinglan {
 namespace {
-
-constexpr const char* kTitlePattern = "var softname='(.*?)';\r\nvar softid=(.*?);";
-
-constexpr const char* kCoverPattern =
-    "<img src=\"(.*?)\" width=\"170\" height=\"210\" border=\"0\"/></a></DIV>\r\n\t\t\t\t\t"
-    "<p class=\"downInfoRowL\"><b>运行环境：</b>(.*?)<br/>\r\n\t\t\t\t\t"
-    "<b>书籍语言：</b>(.*?)<br/>\r\n\t\t\t\t\t<b>书籍大小：</b>(.*?)<br/>\r\n\t\t\t\t\t"
-    "<b>书籍类型：</b>(.*?)<br/>\r\n\t\t\t\t\t<b>是否连载：</b>(.*?)<br/>\r\n\t\t\t\t\t"
-    "<b>书籍作者：</b>(.*?)<br/>\r\n\t\t\t\t\t<b>更新时间：</b>(.*?)<br/>\r\n\t\t\t\t\t"
-    "<b>书籍评级：</b><img src=\"(.*?)\"><br/>";
-
-constexpr const char* kDescriptionPattern =
-    "<div id=\"mainSoftIntro\"><div id='clickeye_content'>(.*?)</div>";
-
-constexpr const char* kDownloadPattern =
-    "thunderHref='(.*?)'class=downLinks>迅雷专用高速下载点</A><br><img src=.*?> "
-    "<A  href='(.*?)'><strong>本站下载地址</strong></A>";
-
-constexpr const char* kTitleSuffix = " - 青岚测试1.3.1版";
 
 std::string Description_Clean(const std::string& text) {
   return Text_ReplacePairs(text, {{"&nbsp;", " "},
@@ -42,7 +24,7 @@ std::string Description_Clean(const std::string& text) {
 }  // namespace
 
 std::string CatalogueWindow::DetailAddress(const std::string& book_number) const {
-  return site_base_ + "/Shtml" + book_number + ".html";
+  return site::DetailPage(site_base_, book_number);
 }
 
 void CatalogueWindow::Book_Preview() {
@@ -73,29 +55,29 @@ void CatalogueWindow::Book_LoadDetail(const std::string& address) {
   if (!detail_loads_.IsNewest(load)) return;  // a newer load's book stands
 
   RegexObject regex;
-  regex.Run(kTitlePattern, page);
+  regex.Run(site::kTitlePattern, page);
   const bool shows_new_title = regex.MatchCount() > 0;
   for (int i = 1; i <= regex.MatchCount(); ++i) {
     const std::string title = regex.SubMatchText(i, 1);
-    window_->SetTitle(title + kTitleSuffix);
+    window_->SetTitle(title + site::kTitleSuffix);
     window_->SetText(catalogue::kTitleGroup, title);
   }
 
   // Only the last cover is read: each one replaces the one before at once.
-  regex.Run(kCoverPattern, page);
+  regex.Run(site::kCoverPattern, page);
   if (const int covers = regex.MatchCount(); covers > 0) {
-    const std::string cover = catalogue::Picture_Read(site_base_ + regex.SubMatchText(covers, 1));
+    const std::string cover = catalogue::Picture_Read(site::Cover(site_base_, regex.SubMatchText(covers, 1)));
     if (!detail_loads_.IsNewest(load)) return;  // overtaken while the picture was read
     window_->Picture_SetBytes(kCover, cover);
   }
 
-  regex.Run(kDescriptionPattern, page);
+  regex.Run(site::kDescriptionPattern, page);
   for (int i = 1; i <= regex.MatchCount(); ++i) {
     window_->SetText(kDescription, regex.SubMatchText(i, 1));
     window_->SetText(kDescription, Description_Clean(window_->Text(kDescription)));
   }
 
-  regex.Run(kDownloadPattern, page);
+  regex.Run(site::kDownloadPattern, page);
   if (shows_new_title && regex.MatchCount() == 0) {
     // Another book is shown now: the previous book's links must not download in its name.
     Kept().Book_ThunderLink.clear();

@@ -5,6 +5,7 @@
 #include "plugins/qinglan/catalogue_window.h"
 #include "plugins/qinglan/catalogue_window_table.h"
 #include "plugins/qinglan/kept_texts.h"
+#include "plugins/qinglan/site.h"
 #include "toolkit/memory_trim.h"
 #include "toolkit/regex_object.h"
 #include "toolkit/text.h"
@@ -12,28 +13,13 @@
 namespace mozhou::qinglan {
 namespace {
 
-constexpr const char* kListPattern =
-    "<div class=\"mainListName\"><span class=\"mainSoftName\"><a href=\"/Shtml(.*?).html\" "
-    "title=\"(.*?)\">.*?</a></span></div><div class=\"mainListSize\">(.*?)</div><div "
-    "class=\"mainListDate\"><span class=\"oldDate\"><span class=\".*?\">(.*?)</span></span></div>"
-    "<div class=\"mainListHist\">(.*?)</div>\r\n\t\t\t\t</div>\r\n\t\t\t\t<div "
-    "class=\"mainListIntro\" id=\"soft_content_1\">.*?</div>\r\n\t\t\t\t<div "
-    "class=\"mainListBottom\">\r\n\t\t\t\t\t<div class=\"mainRunSystem\"><span "
-    "class=\"mainGreen\">运行环境：</span>(.*?)</div><div class=\"mainAccredit\"><span "
-    "class=\"mainGreen\">书籍作者：</span>(.*?)</div><div class=\"mainstar\"><span "
-    "class=\"mainGreen\">推荐星级：</span><img src=\".*?\"></div>";
-constexpr int kListColumns = 7;
-
-constexpr const char* kPagerPattern =
-    "<td class=\"tabletitle1\" title=\"页次\">&nbsp;(.*?)/(.*?)页&nbsp;</td>";
-
 constexpr unsigned kRedText = 0xFF0000;
 constexpr unsigned kMagentaText = 0xFF00FF;
 
 }  // namespace
 
 std::string CatalogueWindow::ListPageAddress(const std::string& page_number) const {
-  return site_base_ + "/soft/" + Kept().List_CurrentKey + "_" + page_number + ".html";
+  return site::ListPage(site_base_, Kept().List_CurrentKey, page_number);
 }
 
 void CatalogueWindow::Category_Go() {
@@ -42,10 +28,10 @@ void CatalogueWindow::Category_Go() {
   if (n == 0) {
     window_->SetTextColor(kCategoryHint, kRedText);
     window_->SetText(kCategoryHint, "请选择...");
-  } else if (n > 0 && n < kCategoryCount) {
+  } else if (n > 0 && n < site::kCategoryCount) {
     window_->SetTextColor(kCategoryHint, kMagentaText);
     window_->SetText(kCategoryHint, window_->Text(kCategoryBox));
-    Kept().List_CurrentKey = kCategories[n].key;
+    Kept().List_CurrentKey = site::kCategories[n].key;
     List_LoadPage(ListPageAddress("1"));
   }
   catalogue::Status_Message(*window_, "跳转完毕.");
@@ -84,12 +70,12 @@ void CatalogueWindow::List_LoadPage(const std::string& address) {
   if (!list_loads_.IsNewest(load)) return;  // a newer load's rows stand
 
   RegexObject regex;
-  regex.Run(kListPattern, page);
+  regex.Run(site::kListPattern, page);
   std::vector<std::vector<std::string>> rows;
   rows.reserve(regex.MatchCount());
   for (int i = 1; i <= regex.MatchCount(); ++i) {
     std::vector<std::string>& row = rows.emplace_back();
-    for (int k = 1; k <= kListColumns; ++k) row.push_back(regex.SubMatchText(i, k));
+    for (int k = 1; k <= site::kListColumnCount; ++k) row.push_back(regex.SubMatchText(i, k));
   }
   window_->List_ReplaceRows(kList, rows);
   Page_ReadCounter(page);
@@ -99,7 +85,7 @@ void CatalogueWindow::List_LoadPage(const std::string& address) {
 // paging controls. A page without it leaves all of them as they were.
 void CatalogueWindow::Page_ReadCounter(const std::string& page) {
   RegexObject regex;
-  regex.Run(kPagerPattern, page);
+  regex.Run(site::kPagerPattern, page);
   for (int i = 1; i <= regex.MatchCount(); ++i) {
     const std::string g1 = regex.SubMatchText(i, 1);
     const std::string g2 = regex.SubMatchText(i, 2);

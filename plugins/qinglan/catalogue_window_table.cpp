@@ -1,5 +1,7 @@
 #include "plugins/qinglan/catalogue_window_table.h"
 
+#include "plugins/qinglan/site.h"
+
 namespace mozhou::qinglan {
 namespace {
 
@@ -10,7 +12,7 @@ using ui::kMultiLine;
 
 std::vector<Item> CategoryItems() {
   std::vector<Item> items;
-  for (const Category& category : kCategories) items.push_back({category.text});
+  for (const site::Category& category : site::kCategories) items.push_back({category.text});
   return items;
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "tests/qinglan/catalogue_fixture.h"
+#include "plugins/qinglan/site.h"
 #include "tests/qinglan/catalogue_pages.h"
 #include "tests/support/http_fixture.h"
 
@@ -55,9 +56,9 @@ TEST_F(ListingOnStandinTest, CategoryNextPreviousAndGoToPage) {
 }
 
 TEST_F(ListingOnStandinTest, EveryCategoryLoadsItsFirstPage) {
-  for (int category = 1; category < qinglan::kCategoryCount; ++category) {
+  for (int category = 1; category < qinglan::site::kCategoryCount; ++category) {
     ChooseCategory(category);
-    EXPECT_EQ(window().List_RowCount(qinglan::kList), 30) << qinglan::kCategories[category].text;
+    EXPECT_EQ(window().List_RowCount(qinglan::kList), 30) << qinglan::site::kCategories[category].text;
     EXPECT_EQ(Status(3), "1/" + std::to_string(standin::Qinglan_PageCount(category)));
   }
 }
@@ -114,7 +115,7 @@ TEST_F(ListingCounterTest, EnabledStatesFollowTheCounter) {
   int category = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.current) + "/" + c.count);
-    const std::string key = qinglan::kCategories[++category].key;
+    const std::string key = qinglan::site::kCategories[++category].key;
     ServeList("/soft/" + key + "_1.html", Qinglan_Counter(c.current, c.count));
     ChooseCategory(category);
     EXPECT_EQ(Status(3), std::string(c.current) + "/" + c.count);
