@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <map>
@@ -26,6 +26,7 @@
 #include "platform/desktop.h"
 #include "platform/gui_post.h"
 #include "platform/links.h"
+#include "platform/list_model.h"
 #include "platform/window_controls.h"
 
 namespace mozhou::ui {
@@ -150,7 +151,11 @@ struct Window::Impl final {
     const Control* control = Find(name);
     return control != nullptr && control->kind == kind ? static_cast<W*>(control->widget) : nullptr;
   }
-  QTreeWidget* List(std::string_view name) const { return Find<QTreeWidget>(name, ControlKind::ListView); }
+  QTreeView* List(std::string_view name) const { return Find<QTreeView>(name, ControlKind::ListView); }
+  controls::ListModel* Rows(std::string_view name) const {
+    QTreeView* list = List(name);
+    return list != nullptr ? static_cast<controls::ListModel*>(list->model()) : nullptr;
+  }
   QComboBox* Combo(std::string_view name) const { return Find<QComboBox>(name, ControlKind::ComboBox); }
   QAction* MenuItem(std::string_view menu, std::string_view item) const;
 };
@@ -193,7 +198,7 @@ void Window::Impl::Wire() {
         break;
       case ControlKind::ListView: {
         // The whole list area, rows or not, takes double and right clicks.
-        QWidget* viewport = static_cast<QTreeWidget*>(widget)->viewport();
+        QWidget* viewport = static_cast<QTreeView*>(widget)->viewport();
         mouse_targets.emplace(viewport, std::pair{name, control.kind});
         viewport->installEventFilter(relay.get());
         break;
@@ -435,71 +440,48 @@ void Window::Tab_SetCurrent(std::string_view name, int page) {
 // List view
 
 void Window::List_Clear(std::string_view name) {
-  if (QTreeWidget* list = impl_->List(name)) list->clear();
+  if (controls::ListModel* rows = impl_->Rows(name)) rows->ReplaceRows({});
 }
 
 int Window::List_AppendRow(std::string_view name) {
-  QTreeWidget* list = impl_->List(name);
-  if (list == nullptr) return -1;
-  new QTreeWidgetItem(list);  // the list owns its rows
-  return list->topLevelItemCount() - 1;
+  controls::ListModel* rows = impl_->Rows(name);
+  return rows != nullptr ? rows->AppendRow() : -1;
 }
 
 void Window::List_SetCell(std::string_view name, int row, int column, const std::string& text) {
-  QTreeWidget* list = impl_->List(name);
-  if (list == nullptr || column < 0 || column >= list->columnCount()) return;
-  if (QTreeWidgetItem* item = list->topLevelItem(row)) item->setText(column, Q(text));
+  if (controls::ListModel* rows = impl_->Rows(name)) rows->SetCell(row, column, text);
 }
 
-void Window::List_ReplaceRows(std::string_view name, const std::vector<std::vector<std::string>>& rows) {
-  QTreeWidget* list = impl_->List(name);
-  if (list == nullptr) return;
-  const int columns = list->columnCount();
-  QList<QTreeWidgetItem*> items;
-  items.reserve(static_cast<qsizetype>(rows.size()));
-  for (const auto& row : rows) {
-    QStringList cells;
-    for (int column = 0; column < columns && column < static_cast<int>(row.size()); ++column) {
-      cells << Q(row[static_cast<std::size_t>(column)]);
-    }
-    items << new QTreeWidgetItem(cells);  // handed to the list just below
-  }
-  list->setUpdatesEnabled(false);
-  list->clear();
-  list->addTopLevelItems(items);
-  list->setUpdatesEnabled(true);
+void Window::List_ReplaceRows(std::string_view name, std::vector<std::vector<std::string>> rows) {
+  if (controls::ListModel* model = impl_->Rows(name)) model->ReplaceRows(std::move(rows));
 }
 
 std::string Window::List_Cell(std::string_view name, int row, int column) const {
-  const QTreeWidget* list = impl_->List(name);
-  if (list == nullptr || column < 0 || column >= list->columnCount()) return {};
-  const QTreeWidgetItem* item = list->topLevelItem(row);
-  return item != nullptr ? item->text(column).toStdString() : std::string();
+  const controls::ListModel* rows = impl_->Rows(name);
+  return rows != nullptr ? rows->Cell(row, column) : std::string();
 }
 
 int Window::List_RowCount(std::string_view name) const {
-  const QTreeWidget* list = impl_->List(name);
-  return list != nullptr ? list->topLevelItemCount() : 0;
+  const controls::ListModel* rows = impl_->Rows(name);
+  return rows != nullptr ? rows->rowCount() : 0;
 }
 
 int Window::List_SelectedRow(std::string_view name) const {
-  const QTreeWidget* list = impl_->List(name);
+  const QTreeView* list = impl_->List(name);
   if (list == nullptr) return -1;
-  const QList<QTreeWidgetItem*> selected = list->selectedItems();
-  return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.front());
+  const QModelIndexList selected = list->selectionModel()->selectedRows();
+  return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 void Window::List_SelectRow(std::string_view name, int row) {
-  QTreeWidget* list = impl_->List(name);
+  QTreeView* list = impl_->List(name);
   if (list == nullptr) return;
-  QTreeWidgetItem* item = list->topLevelItem(row);
-  if (item == nullptr) {
-    list->clearSelection();
-    list->setCurrentItem(nullptr);
+  const QModelIndex index = list->model()->index(row, 0);
+  if (!index.isValid()) {
+    list->selectionModel()->clear();
     return;
   }
-  list->setCurrentItem(item);
-  item->setSelected(true);
+  list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 // Status bar

@@ -180,8 +180,8 @@ class Window final {
   int List_AppendRow(std::string_view name);  // an empty row; returns its index
   void List_SetCell(std::string_view name, int row, int column, const std::string& text);
   // Empties the list and fills it with `rows` in one step, so no other load's rows can
-  // come between.
-  void List_ReplaceRows(std::string_view name, const std::vector<std::vector<std::string>>& rows);
+  // come between; the view takes the rows over as they are, however many.
+  void List_ReplaceRows(std::string_view name, std::vector<std::vector<std::string>> rows);
   std::string List_Cell(std::string_view name, int row, int column) const;
   int List_RowCount(std::string_view name) const;
   int List_SelectedRow(std::string_view name) const;  // -1 when none

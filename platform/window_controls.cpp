@@ -16,11 +16,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <utility>
 
 #include "platform/desktop.h"
+#include "platform/list_model.h"
 
 namespace mozhou::ui::controls {
 namespace {
@@ -109,7 +110,7 @@ QWidget* MakeHyperlink(const ControlSpec& spec, QWidget* container, Control& con
 }
 
 QWidget* MakeListView(const ControlSpec& spec, QWidget* container) {
-  auto* list = new QTreeWidget(container);
+  auto* list = new QTreeView(container);
   list->setRootIsDecorated(false);
   list->setItemsExpandable(false);
   list->setUniformRowHeights(true);
@@ -122,8 +123,7 @@ QWidget* MakeListView(const ControlSpec& spec, QWidget* container) {
   list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   QStringList titles;
   for (const Item& item : spec.items) titles << Q(item.text);
-  list->setColumnCount(static_cast<int>(titles.size()));
-  list->setHeaderLabels(titles);
+  list->setModel(new ListModel(titles, list));  // the view owns its rows
   for (int column = 0; column < static_cast<int>(spec.items.size()); ++column) {
     list->setColumnWidth(column, spec.items[static_cast<std::size_t>(column)].width);
   }

@@ -9,7 +9,6 @@
 #include <QEventLoop>
 #include <QPixmap>
 #include <QTimer>
-#include <QTreeWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>

@@ -77,7 +77,7 @@ void CatalogueWindow::List_LoadPage(const std::string& address) {
     std::vector<std::string>& row = rows.emplace_back();
     for (int k = 1; k <= site::kListColumnCount; ++k) row.push_back(regex.SubMatchText(i, k));
   }
-  window_->List_ReplaceRows(kList, rows);
+  window_->List_ReplaceRows(kList, std::move(rows));
   Page_ReadCounter(page);
 }
 

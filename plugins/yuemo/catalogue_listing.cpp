@@ -91,7 +91,7 @@ void CatalogueWindow::List_LoadPage(const std::string& address) {
   std::vector<std::vector<std::string>> rows;
   rows.reserve(static_cast<std::size_t>(regex.MatchCount()));
   for (int i = 1; i <= regex.MatchCount(); ++i) rows.push_back(List_Row(regex, i));
-  window_->List_ReplaceRows(kList, rows);
+  window_->List_ReplaceRows(kList, std::move(rows));
 
   Pager_Read(regex, site::kPrevPagePattern, page, Kept().List_PrevPageRef);
   Pager_Read(regex, site::kNextPagePattern, page, Kept().List_NextPageRef);

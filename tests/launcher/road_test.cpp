@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -22,6 +22,7 @@
 
 #include "platform/library.h"
 #include "tests/launcher/launcher_fixture.h"
+#include "tests/support/list_view.h"
 
 namespace mozhou::testing {
 namespace {
@@ -101,14 +102,13 @@ void Site_Drive(QWidget* dialog, const SiteWindow& site, Road& road) {
   ASSERT_NE(go, nullptr);
   go->click();
 
-  auto* list = dialog->findChild<QTreeWidget*>(site.list);
+  auto* list = dialog->findChild<QTreeView*>(site.list);
   ASSERT_NE(list, nullptr);
-  road.rows = list->topLevelItemCount();
+  road.rows = List_Rows(list);
   ASSERT_GT(road.rows, 0);
-  QTreeWidgetItem* first = list->topLevelItem(0);
-  road.first_number = first->text(0).toStdString();
-  road.first_title = first->text(1).toStdString();
-  const QPoint at = list->visualItemRect(first).center();
+  road.first_number = List_Text(list, 0, 0).toStdString();
+  road.first_title = List_Text(list, 0, 1).toStdString();
+  const QPoint at = List_RowCentre(list, 0);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
   ASSERT_TRUE(RunEventsUntil([&] { return StatusMessage(dialog) == site.previewed; }))

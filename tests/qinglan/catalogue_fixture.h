@@ -5,7 +5,7 @@
 
 #include <QAbstractButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "plugins/qinglan/catalogue_window_table.h"
 #include "plugins/qinglan/kept_texts.h"
 #include "standin/standin.h"
+#include "tests/support/list_view.h"
 #include "tests/support/scripted_desktop_scope.h"
 
 namespace mozhou::testing {
@@ -48,11 +49,10 @@ class CatalogueTest : public ::testing::Test {
 
   // A real double click on a row of the list.
   void DoubleClickRow(int row) {
-    auto* list = qobject_cast<QTreeWidget*>(window().Widget(qinglan::kList));
+    auto* list = qobject_cast<QTreeView*>(window().Widget(qinglan::kList));
     ASSERT_NE(list, nullptr);
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    ASSERT_NE(item, nullptr);
-    const QPoint at = list->visualItemRect(item).center();
+    ASSERT_LT(row, List_Rows(list));
+    const QPoint at = List_RowCentre(list, row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
   }

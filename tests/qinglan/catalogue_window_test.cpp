@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QProcess>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <fstream>
 
 #include "platform/trim_timer.h"
@@ -47,11 +47,11 @@ TEST_F(WindowTest, OpensAsItsTable) {
   EXPECT_EQ(Status(2), "页数：");
   EXPECT_EQ(Status(3), "0/0");
 
-  auto* list = qobject_cast<QTreeWidget*>(window().Widget(qinglan::kList));
+  auto* list = qobject_cast<QTreeView*>(window().Widget(qinglan::kList));
   ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->columnCount(), 7);
-  EXPECT_EQ(list->headerItem()->text(0).toStdString(), "青岚编号");
-  EXPECT_EQ(list->headerItem()->text(6).toStdString(), "作者");
+  ASSERT_EQ(list->model()->columnCount(), 7);
+  EXPECT_EQ(List_Title(list, 0).toStdString(), "青岚编号");
+  EXPECT_EQ(List_Title(list, 6).toStdString(), "作者");
   EXPECT_EQ(list->columnWidth(1), 150);
 
   EXPECT_TRUE(window().Menu_IsEnabled(qinglan::kMenu, "预览"));
@@ -83,7 +83,7 @@ TEST_F(WindowTest, DownloadsWithoutABookStartNothing) {
 }
 
 TEST_F(WindowTest, RightClickOnTheEmptyListShowsTheMenu) {
-  auto* list = qobject_cast<QTreeWidget*>(window().Widget(qinglan::kList));
+  auto* list = qobject_cast<QTreeView*>(window().Widget(qinglan::kList));
   ASSERT_NE(list, nullptr);
   QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(300, 150));
   auto* menu = window().Root()->findChild<QMenu*>(qinglan::kMenu);

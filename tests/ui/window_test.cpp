@@ -22,13 +22,14 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/window.h"
+#include "tests/support/list_view.h"
 #include "tests/support/scripted_desktop_scope.h"
 
 namespace mozhou::ui {
@@ -127,8 +128,7 @@ class WindowTest : public ::testing::Test {
     return widget;
   }
   QPoint RowCentre(int row) const {
-    auto* list = Widget<QTreeWidget>("列表框");
-    return list->visualItemRect(list->topLevelItem(row)).center();
+    return testing::List_RowCentre(Widget<QTreeView>("列表框"), row);
   }
 
   testing::ScriptedDesktopScope desktop_;
@@ -192,13 +192,13 @@ TEST_F(WindowTest, KindsBecomeTheirWidgets) {
   EXPECT_EQ(tabs->tabText(0).toStdString(), "首页");
   EXPECT_EQ(tabs->tabText(1).toStdString(), "版本更新");
 
-  auto* list = Widget<QTreeWidget>("列表框");
+  auto* list = Widget<QTreeView>("列表框");
   EXPECT_FALSE(list->rootIsDecorated());
   EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
   EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
   EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
-  ASSERT_EQ(list->columnCount(), 3);
-  EXPECT_EQ(list->headerItem()->text(1).toStdString(), "名称");
+  ASSERT_EQ(list->model()->columnCount(), 3);
+  EXPECT_EQ(testing::List_Title(list, 1).toStdString(), "名称");
   EXPECT_EQ(list->columnWidth(0), 80);
   EXPECT_EQ(list->columnWidth(1), 150);
   EXPECT_EQ(list->columnWidth(2), 60);
@@ -357,7 +357,7 @@ TEST_F(WindowTest, ListRows) {
   EXPECT_EQ(window_.List_SelectedRow("列表框"), -1);
   window_.List_Clear("列表框");
   EXPECT_EQ(window_.List_RowCount("列表框"), 0);
-  EXPECT_EQ(Widget<QTreeWidget>("列表框")->columnCount(), 3);
+  EXPECT_EQ(Widget<QTreeView>("列表框")->model()->columnCount(), 3);
 }
 
 TEST_F(WindowTest, StatusBarParts) {
@@ -482,7 +482,7 @@ TEST_F(WindowTest, ClicksReachTheirHandlers) {
 TEST_F(WindowTest, ListMouseEvents) {
   Show();
   window_.List_ReplaceRows("列表框", {{"1", "甲", "1K"}, {"2", "乙", "2K"}});
-  QWidget* viewport = Widget<QTreeWidget>("列表框")->viewport();
+  QWidget* viewport = Widget<QTreeView>("列表框")->viewport();
   const QPoint empty_area(20, viewport->height() - 5);
 
   DoubleClick(viewport, RowCentre(1));

@@ -8,7 +8,7 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -19,6 +19,7 @@
 #include "plugins/yuemo/catalogue_window_table.h"
 #include "plugins/yuemo/kept_texts.h"
 #include "standin/standin.h"
+#include "tests/support/list_view.h"
 #include "tests/support/scripted_desktop_scope.h"
 
 namespace mozhou::testing {
@@ -77,15 +78,11 @@ class YuemoTest : public ::testing::Test {
 
   // A real double click on the list: on row `row`, or on the empty part below the rows.
   void DoubleClickList(int row) {
-    auto* list = qobject_cast<QTreeWidget*>(window().Widget(yuemo::kList));
+    auto* list = qobject_cast<QTreeView*>(window().Widget(yuemo::kList));
     ASSERT_NE(list, nullptr);
-    QPoint at(20, list->viewport()->height() - 4);
-    if (row >= 0) {
-      QTreeWidgetItem* item = list->topLevelItem(row);
-      ASSERT_NE(item, nullptr);
-      at = list->visualItemRect(item).center();
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    }
+    ASSERT_LT(row, List_Rows(list));
+    const QPoint at = List_RowCentre(list, row);
+    if (row >= 0) QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
   }
 

@@ -70,13 +70,13 @@ TEST_F(WindowTest, OpensAsItsTable) {
   EXPECT_FALSE(Status(4).empty());
   EXPECT_FALSE(Status(5).empty());
 
-  auto* list = qobject_cast<QTreeWidget*>(window().Widget(yuemo::kList));
+  auto* list = qobject_cast<QTreeView*>(window().Widget(yuemo::kList));
   ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->columnCount(), 7);
+  ASSERT_EQ(list->model()->columnCount(), 7);
   const std::pair<const char*, int> columns[] = {{"悦墨编号", 80}, {"小说名称", 180}, {"小说类型", 80}, {"是否全集", 80},
                                                  {"图片编号", 80}, {"下载详情", 100}, {"推荐下载度", 60}};
   for (int c = 0; c < 7; ++c) {
-    EXPECT_EQ(list->headerItem()->text(c).toStdString(), columns[c].first);
+    EXPECT_EQ(List_Title(list, c).toStdString(), columns[c].first);
     EXPECT_EQ(list->columnWidth(c), columns[c].second) << columns[c].first;
   }
 }
@@ -113,7 +113,7 @@ TEST_F(WindowTest, DownloadButtonsHandTheKeptLinksOn) {
 }
 
 TEST_F(WindowTest, RightClickOnTheListShowsNothing) {
-  auto* list = qobject_cast<QTreeWidget*>(window().Widget(yuemo::kList));
+  auto* list = qobject_cast<QTreeView*>(window().Widget(yuemo::kList));
   ASSERT_NE(list, nullptr);
   QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(300, 150));
   QCoreApplication::processEvents();
