@@ -6,10 +6,15 @@
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace mozhou::codepage {
 namespace {
@@ -28,10 +33,17 @@ constexpr UChar kReplacementCharacter = 0xFFFD;
 
 bool IsAscii(unsigned char byte) { return byte < 0x80; }
 
-// Length of the run of ASCII bytes at the start of [p, p + n), eight bytes at a time.
+// Length of the run of ASCII bytes at the start of [p, p + n): sixteen bytes at a time
+// where SSE2 is there (every x86-64), else eight.
 std::size_t AsciiRunLength(const char* p, std::size_t n) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+    if (high != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+  }
+#endif
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   for (; i + sizeof(std::uint64_t) <= n; i += sizeof(std::uint64_t)) {
     std::uint64_t word;
     std::memcpy(&word, p + i, sizeof word);
@@ -141,6 +153,110 @@ void AppendDecoded(std::string& out, UConverter* converter, const char* begin, c
   }
 }
 
+// The GBK double-byte characters as UTF-8, read from ICU once: an entry per lead byte
+// 0x81..0xFE and trail byte 0x40..0xFF, holding the character when ICU decodes that pair
+// alone to one character of the Basic Multilingual Plane, else nothing. GBK has no
+// shift states, so such a pair decodes the same wherever it stands.
+struct GbkPair {
+  std::uint8_t length = 0;  // 0: no such character; ICU decides what these bytes become
+  char utf8[3] = {};
+};
+
+constexpr unsigned kFirstLead = 0x81;
+constexpr unsigned kLastLead = 0xFE;
+constexpr unsigned kFirstTrail = 0x40;
+constexpr unsigned kTrailCount = 0x100 - kFirstTrail;
+
+class GbkPairTable final {
+ public:
+  GbkPairTable() : pairs_((kLastLead - kFirstLead + 1) * kTrailCount) {
+    const Converter converter = OpenConverter(kGbkName);
+    if (converter == nullptr) return;  // every pair then goes to ICU, which fails the same way
+    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
+      for (unsigned trail = kFirstTrail; trail <= 0xFF; ++trail) {
+        const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        std::string utf8;
+        AppendDecoded(utf8, converter.get(), bytes, bytes + 2);
+        if (utf8.size() < 2 || utf8.size() > 3 || utf8 == "\xEF\xBF\xBD") continue;
+        GbkPair& pair = pairs_[Index(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))];
+        pair.length = static_cast<std::uint8_t>(utf8.size());
+        std::memcpy(pair.utf8, utf8.data(), utf8.size());
+      }
+    }
+  }
+
+  // The pair's entry, or nullptr when `lead` is no lead byte or the pair has no entry.
+  const GbkPair* Find(unsigned char lead, unsigned char trail) const {
+    if (lead < kFirstLead || lead > kLastLead || trail < kFirstTrail) return nullptr;
+    const GbkPair& pair = pairs_[Index(lead, trail)];
+    return pair.length != 0 ? &pair : nullptr;
+  }
+
+ private:
+  static std::size_t Index(unsigned char lead, unsigned char trail) {
+    return (lead - kFirstLead) * kTrailCount + (trail - kFirstTrail);
+  }
+  std::vector<GbkPair> pairs_;
+};
+
+const GbkPairTable& GbkPairs() {
+  static const GbkPairTable* const table = new GbkPairTable;  // immortal, like the converters' data
+  return *table;
+}
+
+// Decodes a segment of GBK (bytes 0x40 and up) through the pair table into `out` from
+// `at` on (room for 3 bytes per 2 read is there); the end of what it wrote, or nullptr
+// when the segment holds anything the table has no entry for.
+char* WriteGbkFromTable(char* at, const char* begin, const char* end) {
+  const GbkPairTable& table = GbkPairs();
+  for (const char* p = begin; p != end;) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (IsAscii(byte)) {
+      *at++ = *p++;
+      continue;
+    }
+    const GbkPair* pair = p + 1 != end ? table.Find(byte, static_cast<unsigned char>(p[1])) : nullptr;
+    if (pair == nullptr) return nullptr;
+    std::memcpy(at, pair->utf8, 3);  // the room holds 3 bytes whatever the length
+    at += pair->length;
+    p += 2;
+  }
+  return at;
+}
+
+// GBK as UTF-8: runs of ASCII are copied as they are and double-byte segments read
+// through the pair table, both straight into the result; a segment the table cannot read
+// (an invalid or unassigned sequence) goes to ICU.
+std::string DecodeGbk(std::string_view bytes, UConverter* converter) {
+  std::string out;
+  // Two GBK bytes give at most three UTF-8 bytes; ICU's segments make their own room.
+  const auto room_for = [](std::size_t left) { return left + left / 2 + 4; };
+  out.resize(room_for(bytes.size()));
+  char* at = out.data();
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p != end) {
+    const std::size_t ascii = AsciiRunLength(p, static_cast<std::size_t>(end - p));
+    std::memcpy(at, p, ascii);
+    at += ascii;
+    p += ascii;
+    if (p == end) break;
+    const std::size_t segment = DoubleByteSegmentLength(p, static_cast<std::size_t>(end - p));
+    if (char* written = WriteGbkFromTable(at, p, p + segment)) {
+      at = written;
+    } else {
+      out.resize(static_cast<std::size_t>(at - out.data()));
+      AppendDecoded(out, converter, p, p + segment);
+      const std::size_t used = out.size();
+      out.resize(used + room_for(static_cast<std::size_t>(end - (p + segment))));
+      at = out.data() + used;
+    }
+    p += segment;
+  }
+  out.resize(static_cast<std::size_t>(at - out.data()));
+  return out;
+}
+
 std::string DecodeDoubleByte(std::string_view bytes, UConverter* converter) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
@@ -214,7 +330,7 @@ bool IsAllAscii(std::string_view text) {
 
 }  // namespace
 
-std::string Gbk_ToUtf8(std::string_view gbk) { return DecodeDoubleByte(gbk, GbkConverter()); }
+std::string Gbk_ToUtf8(std::string_view gbk) { return DecodeGbk(gbk, GbkConverter()); }
 
 std::string Big5_ToUtf8(std::string_view big5) { return DecodeDoubleByte(big5, Big5Converter()); }
 
