@@ -7,6 +7,7 @@
 
 #include <sys/socket.h>
 
+#include "platform/codepage.h"
 #include "standin/server_routes.h"
 #include "standin/standin.h"
 
@@ -86,6 +87,19 @@ std::unique_ptr<Site> Site::Start(const SiteOptions& options) {
     if (response.body.empty()) response.set_content(Error_Page(response.status), routes::kHtmlType);
   });
   routes_of_site(server, options, "http://" + std::string{kLoopback} + ":" + std::to_string(impl->port));
+  if (!options.layout_changes.empty()) {
+    server.set_post_routing_handler([changes = options.layout_changes](const httplib::Request&,
+                                                                      httplib::Response& response) {
+      if (response.get_header_value("Content-Type") != routes::kHtmlType) return;
+      std::string page = codepage::Gbk_ToUtf8(response.body);
+      for (const auto& [from, to] : changes) {
+        for (std::size_t at = 0; (at = page.find(from, at)) != std::string::npos; at += to.size()) {
+          page.replace(at, from.size(), to);
+        }
+      }
+      response.body = codepage::Utf8_ToGbk(page);
+    });
+  }
 
   Impl* running = impl.get();
   try {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mozhou::standin {
@@ -37,6 +38,10 @@ struct SiteOptions {
   // Yuemo only: the cover server's address that list and detail pages point at;
   // empty: MOZHOU_YUEMO_COVER_BASE (as the program reads it).
   std::string cover_base = {};
+  // A changed layout: each pair's first text becomes its second in every HTML page the
+  // server answers (UTF-8 texts, replaced in the decoded page), the way a site's
+  // redesign would change a class name.
+  std::vector<std::pair<std::string, std::string>> layout_changes = {};
 };
 
 // One running stand-in server; stops when destroyed.

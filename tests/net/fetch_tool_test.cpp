@@ -1,68 +1,20 @@
 // mozhou-fetch, run as a program against a loopback server.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/codepage.h"
 #include "tests/net/net_fixture.h"
-
-extern char** environ;
+#include "tests/support/tool_run.h"
 
 namespace mozhou::nettest {
 namespace {
 
 const std::string kTool = std::string(MOZHOU_BUILD_BIN) + "/mozhou-fetch";
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using mozhou::testing::ToolRun;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-ToolRun RunTool(std::vector<std::string> args) {
-  // Per process and run: suites run in parallel.
-  static int runs = 0;
-  const std::string stem = ::testing::TempDir() + "/mozhou-fetch." + std::to_string(getpid()) + "." +
-                           std::to_string(++runs);
-  const std::string out_path = stem + ".out";
-  const std::string err_path = stem + ".err";
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&files, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  args.insert(args.begin(), kTool);
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  ToolRun run;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, kTool.c_str(), &files, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&files);
-  run.out = ReadFile(out_path);
-  run.err = ReadFile(err_path);
-  std::filesystem::remove(out_path);
-  std::filesystem::remove(err_path);
-  return run;
-}
+ToolRun RunTool(std::vector<std::string> args) { return mozhou::testing::RunTool(kTool, std::move(args)); }
 
 class FetchToolTest : public NetTest {
  protected:
