@@ -57,7 +57,10 @@ std::optional<std::string> Link_ForSystem(const std::string& address, const std:
   const std::string scheme = SchemeOf(link);
   if (!scheme.empty()) {
     // "C:\x" lands here too, with the scheme "c".
-    if (scheme == "http" || scheme == "https" || scheme == "thunder") return std::string(link);
+    // "http:x", "http:/x" and "thunder:x" name no host: refused like any other scheme.
+    const bool web = (scheme == "http" || scheme == "https") && Link_IsWeb(std::string(link));
+    const bool thunder = scheme == "thunder" && StartsWithNoCase(link, kThunderPrefix);
+    if (web || thunder) return std::string(link);
     return std::nullopt;
   }
 

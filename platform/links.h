@@ -1,9 +1,9 @@
 // Rules for addresses taken from pages and handed to the system.
 //
-// Only http and https are handed on (and thunder for the Thunder link); any other
-// scheme — file:, javascript:, a local path with a scheme — is refused. A site link
-// without a scheme is resolved against the site's base address. Nothing here touches
-// a shell.
+// Only http and https are handed on (and thunder for the Thunder link), each followed by
+// "//"; any other scheme — file:, javascript:, a local path with a scheme — is refused, and
+// so is "http:x". A site link without a scheme is resolved against the site's base
+// address. Nothing here touches a shell.
 #pragma once
 
 #include <optional>

@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libpcre2-dev libicu-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth fonts-noto-cjk
 )
 

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "toolkit/fetch_record.h"
 
@@ -22,6 +23,22 @@ inline constexpr long kRedirectLimit = 20;
 inline constexpr std::size_t kRawHeaderLimit = 2048;
 
 void Http_Exchange(FetchRecord& record, const std::atomic<bool>& cancelled);
+
+// What an exchange keeps of a response's header lines.
+struct HttpResponseHead {
+  long status = 0;               // of the status line ("HTTP/1.1 302 Found": 302); 0 without one
+  std::string kept_headers;      // the answer's field 5 (kRawHeaderLimit blanks when too long)
+  std::string received_cookies;  // "name=value;" for each Set-Cookie line of kept_headers
+};
+
+// The response-header step of Http_Exchange. `raw_headers` are the header lines as they
+// arrive, each ending in "\n" ("\r\n" from a well-behaved server); a status line
+// ("HTTP/...") starts a new response, so only the last response counts (a 1xx before it
+// is dropped), and header text past 1 MiB is cut off. The kept headers are that response's
+// text up to the first zero byte. With `store_cookies` every Set-Cookie line of the
+// response (kept or not) is stored in the cookie store for `host`.
+HttpResponseHead Http_ReadResponse(std::string_view raw_headers, const std::string& host,
+                                   bool store_cookies);
 
 // The address rules, exposed for tests.
 bool Http_IsSecure(const std::string& address);        // begins with "https://", any case

@@ -1,8 +1,10 @@
-// The address rules and the header composition of Http_Exchange, without a network.
+// The address rules, the header composition and the response-header step of
+// Http_Exchange, without a network.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/cookie_store.h"
 #include "tests/net/net_fixture.h"
 #include "toolkit/http_exchange.h"
 
@@ -92,6 +94,56 @@ TEST(AddressRules, HeaderComposition) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Http_ComposeHeaders(address, c.verb, c.headers, c.data, c.cookies), c.expected);
   }
+}
+
+TEST(ResponseHeaders, LastResponseStatusKeptHeadersAndCookies) {
+  net::CookieStore_Clear();
+  const std::string final_response =
+      "HTTP/1.1 302 Found\r\nLocation: /next\r\nSet-Cookie: a=1; path=/\r\nset-cookie: b=2\r\n\r\n";
+  const HttpResponseHead head =
+      Http_ReadResponse("HTTP/1.1 100 Continue\r\n\r\n" + final_response, "h.example", true);
+  EXPECT_EQ(head.status, 302);
+  EXPECT_EQ(head.kept_headers, final_response);
+  EXPECT_EQ(head.received_cookies, "a=1;b=2;");
+  EXPECT_EQ(net::CookieStore_HeaderValue("h.example"), "a=1; b=2");
+
+  // Not stored without store_cookies; headers of 2048 bytes or more are not kept, but
+  // their cookies are stored.
+  net::CookieStore_Clear();
+  EXPECT_EQ(Http_ReadResponse(final_response, "h.example", false).received_cookies, "a=1;b=2;");
+  EXPECT_EQ(net::CookieStore_HeaderValue("h.example"), "");
+  const std::string long_response =
+      "HTTP/1.1 200 OK\r\nX-Pad: " + std::string(kRawHeaderLimit, 'x') + "\r\nSet-Cookie: c=3\r\n\r\n";
+  const HttpResponseHead long_head = Http_ReadResponse(long_response, "h.example", true);
+  EXPECT_EQ(long_head.status, 200);
+  EXPECT_EQ(long_head.kept_headers, std::string(kRawHeaderLimit, ' '));
+  EXPECT_EQ(long_head.received_cookies, "");
+  EXPECT_EQ(net::CookieStore_HeaderValue("h.example"), "c=3");
+
+  EXPECT_EQ(Http_ReadResponse("", "h.example", true).kept_headers, std::string(kRawHeaderLimit, ' '));
+  EXPECT_EQ(Http_ReadResponse("HTTP/1.1 20x OK\r\n\r\n", "h", false).status, 0);
+  EXPECT_EQ(Http_ReadResponse("HTTP/1.1 2000 OK\r\n\r\n", "h", false).status, 0);
+  EXPECT_EQ(Http_ReadResponse("HTTP/1.0 404\r\n\r\n", "h", false).status, 404);
+  net::CookieStore_Clear();
+}
+
+TEST(ResponseHeaders, CookieLinesWithControlCharactersAreIgnored) {
+  net::CookieStore_Clear();
+  // A line ending in a bare line feed is a line of its own; a carriage return or a zero
+  // byte inside a Set-Cookie line drops that cookie, so none reaches a later request's
+  // header lines. A TAB is no control character here.
+  const HttpResponseHead head = Http_ReadResponse(
+      "HTTP/1.1 200 OK\r\nSet-Cookie: a=1\nX-Injected: yes\r\nSet-Cookie: b=2\r\r\n"
+      "Set-Cookie: e=5\tf\r\n\r\n",
+      "h.example", true);
+  EXPECT_EQ(head.received_cookies, "a=1;e=5\tf;");
+  EXPECT_EQ(net::CookieStore_HeaderValue("h.example"), "a=1; e=5\tf");
+
+  net::CookieStore_Clear();
+  const std::string zero_inside = std::string("HTTP/1.1 200 OK\r\nSet-Cookie: c=3") + '\0' + "d\r\n\r\n";
+  Http_ReadResponse(zero_inside, "h.example", true);
+  EXPECT_EQ(net::CookieStore_HeaderValue("h.example"), "");
+  net::CookieStore_Clear();
 }
 
 }  // namespace

@@ -37,6 +37,10 @@ TEST(LinkForSystemTest, Rules) {
       {"javascript:alert(1)", std::nullopt},
       {"mailto:a@b", std::nullopt},
       {"C:\\x\\y.exe", std::nullopt},
+      // A web or Thunder scheme without "//" names no host.
+      {"http:/127.0.0.1/a.zip", std::nullopt},
+      {"https:a.zip", std::nullopt},
+      {"thunder:/QUFaWg==", std::nullopt},
       {"\\\\host\\share", std::nullopt},
       {"", std::nullopt},
       {" \r\n", std::nullopt},
