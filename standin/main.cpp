@@ -4,7 +4,8 @@
 //
 // The options choose what the notice says, so that every outcome of the launcher's
 // update check can be tried; --down leaves a site out, so the launcher lists it as
-// under maintenance.
+// under maintenance; --change alters a site's layout, as a redesign would, for trying
+// mozhou-check.
 
 #include <csignal>
 #include <cstdio>
@@ -58,6 +59,8 @@ constexpr const char* kUsage =
     "  --no-notice          serve the notice page without any block\n"
     "  --down SITE          do not start SITE: notice, maker, qinglan, yuemo, yunjian,\n"
     "                       yuemo-cover (may be given more than once)\n"
+    "  --change SITE FROM=TO  in every page of SITE, the text FROM becomes TO (may be\n"
+    "                       given more than once), e.g. --change qinglan mainListSize=mainListSz\n"
     "  --help               this text\n"
     "\n"
     "Base addresses come from the build or from the environment variables\n"
@@ -70,6 +73,7 @@ struct Choices {
   bool two_blocks = false;
   bool no_notice = false;
   std::set<std::string, std::less<>> down;
+  std::vector<std::pair<std::string, std::pair<std::string, std::string>>> changes;  // site, from, to
 };
 
 // The port of "http://HOST[:PORT][/…]"; nullopt when it is not such an address.
@@ -129,6 +133,16 @@ std::optional<Choices> ParseArguments(int argc, char** argv, int& exit_code) {
         return std::nullopt;
       }
       choices.down.insert(given);
+    } else if (option == "--change" && i + 2 < argc) {
+      const std::string site = argv[++i];
+      const std::string change = argv[++i];
+      const std::size_t equals = change.find('=');
+      if (equals == std::string::npos || equals == 0) {
+        std::fprintf(stderr, "mozhou-standin: --change wants FROM=TO, not \"%s\"\n%s", change.c_str(), kUsage);
+        exit_code = 2;
+        return std::nullopt;
+      }
+      choices.changes.push_back({site, {change.substr(0, equals), change.substr(equals + 1)}});
     } else {
       std::fprintf(stderr, "mozhou-standin: bad option \"%s\"\n%s", argv[i], kUsage);
       exit_code = 2;
@@ -184,6 +198,9 @@ int main(int argc, char** argv) {
     }
     SiteOptions options{served.kind, *port};
     if (served.kind == SiteKind::Notice) options.notice = NoticeBlocks(*choices);
+    for (const auto& [site, change] : choices->changes) {
+      if (site == served.name) options.layout_changes.push_back(change);
+    }
     std::unique_ptr<Site> site = Site::Start(options);
     if (!site) {
       std::fprintf(stderr, "mozhou-standin: %s: cannot listen on 127.0.0.1:%d\n", std::string{served.name}.c_str(),

@@ -4,19 +4,21 @@
 // about it is drawn from fixed word tables by a hash of that number, so every run, every
 // process and every test sees the same catalogue.
 
-#include <QByteArray>
-
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 
+#include "standin/pages_draw.h"
 #include "standin/pages_markup.h"
 #include "standin/standin.h"
 
 namespace mozhou::standin {
 namespace {
+
+using draw::Draw;
+using draw::Pick;
 
 struct Category {
   std::string_view name;
@@ -74,29 +76,9 @@ constexpr std::array<std::string_view, 8> kSentences{
 constexpr std::array<std::string_view, 4> kTypes{"TXT全本", "TXT全本", "TXT精校", "TXT连载"};
 constexpr std::array<std::string_view, 3> kEnvironments{
     "Win9x/NT/2000/XP/2003", "Win9x/NT/2000/XP/2003/Vista", "Win9x/NT/2000/XP"};
-constexpr std::array<std::string_view, 10> kChineseNumerals{
-    "一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
 
 constexpr std::chrono::year_month_day kNewestDate{std::chrono::year{2024}, std::chrono::month{6},
                                                   std::chrono::day{30}};
-
-// splitmix64: a fixed, well-spread hash, the same on every machine.
-std::uint64_t Mix(std::uint64_t x) {
-  x += 0x9e3779b97f4a7c15ULL;
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-  return x ^ (x >> 31);
-}
-
-// The n-th independent draw for a book.
-std::uint64_t Draw(int number, int n) {
-  return Mix(static_cast<std::uint64_t>(number) * 64 + static_cast<std::uint64_t>(n));
-}
-
-template <std::size_t N>
-std::string_view Pick(const std::array<std::string_view, N>& table, std::uint64_t draw) {
-  return table[draw % N];
-}
 
 bool InCategories(int category) { return category >= 1 && category <= kQinglanCategoryCount; }
 
@@ -201,29 +183,15 @@ std::vector<int> Qinglan_BooksWithoutDownloads() { return {kWithoutDownloads.beg
 std::string Qinglan_SiteLink(int book_number) { return "/down/" + std::to_string(book_number) + ".txt"; }
 
 std::string Qinglan_ThunderLink(int book_number, const std::string& site_base) {
-  const std::string wrapped = "AA" + site_base + Qinglan_SiteLink(book_number) + "ZZ";
-  return "thunder://" + QByteArray(wrapped.data(), static_cast<qsizetype>(wrapped.size())).toBase64().toStdString();
+  return draw::ThunderLink(site_base + Qinglan_SiteLink(book_number));
 }
 
 std::string Qinglan_Archive(int book_number) {
   const std::optional<QinglanBook> book = Qinglan_Book(book_number);
   if (!book) return {};
-  constexpr int kChapters = 5;
-  constexpr int kParagraphs = 6;
-  std::string text = book->title + "\r\n作者：" + book->author + "\r\n\r\n";
-  for (int chapter = 0; chapter < kChapters; ++chapter) {
-    text += "第" + std::string{kChineseNumerals[chapter]} + "章 " + Title(book_number + 100 + chapter) + "\r\n\r\n";
-    for (int paragraph = 0; paragraph < kParagraphs; ++paragraph) {
-      text += "　　";
-      for (int sentence = 0; sentence < 3; ++sentence) {
-        text += Pick(kSentences, Draw(book_number, 16 + chapter * 8 + paragraph + sentence));
-      }
-      text += "\r\n";
-    }
-    text += "\r\n";
-  }
-  text += "（全书完）\r\n";
-  return markup::Gbk(text);
+  return draw::BookText(book_number, book->title, book->author, 5, 6,
+                        [book_number](int chapter) { return Title(book_number + 100 + chapter); },
+                        [](std::uint64_t draw) { return Pick(kSentences, draw); });
 }
 
 }  // namespace mozhou::standin

@@ -4,19 +4,21 @@
 // rest is drawn from fixed word tables by a hash of that number, so every run, process
 // and test sees the same catalogue.
 
-#include <QByteArray>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 
+#include "standin/pages_draw.h"
 #include "standin/pages_markup.h"
 #include "standin/standin.h"
 
 namespace mozhou::standin {
 namespace {
+
+using draw::Draw;
+using draw::Pick;
 
 struct Category {
   std::string_view name;
@@ -77,26 +79,6 @@ constexpr std::array<std::string_view, 10> kSentences{
     "一场比赛，一支队伍，一段青春的约定。",
     "荒岛之上，幸存者们各怀心事。",
     "史书没有写下的，是小人物的悲欢。"};
-constexpr std::array<std::string_view, 10> kChineseNumerals{
-    "一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
-
-// splitmix64: a fixed, well-spread hash, the same on every machine.
-std::uint64_t Mix(std::uint64_t x) {
-  x += 0x9e3779b97f4a7c15ULL;
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-  return x ^ (x >> 31);
-}
-
-// The n-th independent draw for a book.
-std::uint64_t Draw(int number, int n) {
-  return Mix(static_cast<std::uint64_t>(number) * 64 + static_cast<std::uint64_t>(n));
-}
-
-template <std::size_t N>
-std::string_view Pick(const std::array<std::string_view, N>& table, std::uint64_t draw) {
-  return table[draw % N];
-}
 
 template <std::size_t N>
 bool Holds(const std::array<int, N>& numbers, int number) {
@@ -234,29 +216,15 @@ std::string Yuemo_FinishedPictureAddress(int book_number, const std::string& sit
 std::string Yuemo_SiteLink(int book_number) { return "/down/" + std::to_string(book_number) + ".txt"; }
 
 std::string Yuemo_ThunderLink(int book_number, const std::string& site_base) {
-  const std::string wrapped = "AA" + site_base + Yuemo_SiteLink(book_number) + "ZZ";
-  return "thunder://" + QByteArray(wrapped.data(), static_cast<qsizetype>(wrapped.size())).toBase64().toStdString();
+  return draw::ThunderLink(site_base + Yuemo_SiteLink(book_number));
 }
 
 std::string Yuemo_Archive(int book_number) {
   const std::optional<YuemoBook> book = Yuemo_Book(book_number);
   if (!book) return {};
-  constexpr int kChapters = 4;
-  constexpr int kParagraphs = 5;
-  std::string text = book->title + "\r\n作者：" + book->author + "\r\n\r\n";
-  for (int chapter = 0; chapter < kChapters; ++chapter) {
-    text += "第" + std::string{kChineseNumerals[chapter]} + "章 " + Title(book_number + 100 + chapter) + "\r\n\r\n";
-    for (int paragraph = 0; paragraph < kParagraphs; ++paragraph) {
-      text += "　　";
-      for (int sentence = 0; sentence < 3; ++sentence) {
-        text += Pick(kSentences, Draw(book_number, 16 + chapter * 8 + paragraph + sentence));
-      }
-      text += "\r\n";
-    }
-    text += "\r\n";
-  }
-  text += "（全书完）\r\n";
-  return markup::Gbk(text);
+  return draw::BookText(book_number, book->title, book->author, 4, 5,
+                        [book_number](int chapter) { return Title(book_number + 100 + chapter); },
+                        [](std::uint64_t draw) { return Pick(kSentences, draw); });
 }
 
 }  // namespace mozhou::standin

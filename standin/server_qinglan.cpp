@@ -1,20 +1,10 @@
 // 青岚网's addresses: "/", "/soft/KEY_PAGE.html", "/Shtml" + N + ".html",
 // "/cover/N.png" and the archives "/down/N.txt".
 
-#include <charconv>
-
 #include "standin/server_routes.h"
 
 namespace mozhou::standin::routes {
 namespace {
-
-// A number written the plain way ("12", not "012" or "+12"); 0 for anything else.
-int PlainNumber(const std::string& text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || std::to_string(value) != text) return 0;
-  return value;
-}
 
 int CategoryOfKey(const std::string& key) {
   for (int category = 1; category <= kQinglanCategoryCount; ++category) {

@@ -19,6 +19,9 @@ inline constexpr const char* kTextType = "text/plain; charset=gbk";
 inline constexpr const char* kPngType = "image/png";
 inline constexpr const char* kGifType = "image/gif";
 
+// A number written the plain way ("12", not "012" or "+12"); 0 for anything else.
+int PlainNumber(const std::string& text);
+
 // `body` with status 200, or 404 and the error page when `body` is empty.
 void Answer(httplib::Response& response, std::string body, const char* content_type = kHtmlType);
 

@@ -1,6 +1,7 @@
 // Site: one stand-in server on loopback, serving on a thread of its own.
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -36,6 +37,13 @@ RouteTable RoutesOf(SiteKind kind) {
 }  // namespace
 
 namespace routes {
+
+int PlainNumber(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || std::to_string(value) != text) return 0;
+  return value;
+}
 
 void Answer(httplib::Response& response, std::string body, const char* content_type) {
   if (body.empty()) {

@@ -4,7 +4,9 @@
 // caption of `分组框_总`, and the page fetch.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -19,6 +21,14 @@ inline constexpr const char* kTitleGroup = "分组框_总";
 inline constexpr const char* kOnlineReadingRefused = "当前网站不支持在线阅读或版本限制！";
 inline constexpr const char* kTitleCopied = "置剪辑板标题成功！";
 inline constexpr const char* kTitleNotCopied = "置剪辑板标题失败！";
+
+// The entries of the category box from a site's category table (entry 0 the prompt).
+template <typename Category, std::size_t N>
+std::vector<ui::Item> Category_Items(const Category (&categories)[N]) {
+  std::vector<ui::Item> items;
+  for (const Category& category : categories) items.push_back({category.text});
+  return items;
+}
 
 void Status_Message(ui::Window& window, const std::string& text);
 void Status_PageCounter(ui::Window& window, const std::string& text);

@@ -1,20 +1,14 @@
 #include "plugins/qinglan/catalogue_window_table.h"
 
+#include "plugins/common/catalogue_frame.h"
 #include "plugins/qinglan/site.h"
 
 namespace mozhou::qinglan {
 namespace {
 
 using ui::ControlKind;
-using ui::Item;
 using ui::kDisabled;
 using ui::kMultiLine;
-
-std::vector<Item> CategoryItems() {
-  std::vector<Item> items;
-  for (const site::Category& category : site::kCategories) items.push_back({category.text});
-  return items;
-}
 
 }  // namespace
 
@@ -31,7 +25,7 @@ ui::WindowSpec CatalogueWindowSpec() {
            {{"青岚编号", 80}, {"名称", 150}, {"大小", 60}, {"日期", 80},
             {"类型", 70}, {"环境", 80}, {"作者", 100}}},
           {ControlKind::ComboBox,         "组合框1",           "外形框1",      0,   8, 228, 112,  20, "请选择...", 0,
-           CategoryItems()},
+           catalogue::Category_Items(site::kCategories)},
           {ControlKind::SuperButton,      "按钮_GO1",          "外形框1",      0, 120, 226,  32,  24, "GO"},
           {ControlKind::TransparentLabel, "标签_提示",         "外形框1",      0, 167, 230, 121,  16, ""},
           {ControlKind::Button,           "按钮3",             "外形框1",      0, 296, 227,  32,  24, "编"},

@@ -1,5 +1,6 @@
 #include "plugins/yuemo/catalogue_window_table.h"
 
+#include "plugins/common/catalogue_frame.h"
 #include "plugins/yuemo/finished_state_initial_gif.h"
 #include "plugins/yuemo/site.h"
 
@@ -7,16 +8,9 @@ namespace mozhou::yuemo {
 namespace {
 
 using ui::ControlKind;
-using ui::Item;
 using ui::kDisabled;
 using ui::kHidden;
 using ui::kMultiLine;
-
-std::vector<Item> CategoryItems() {
-  std::vector<Item> items;
-  for (const site::Category& category : site::kCategories) items.push_back({category.text});
-  return items;
-}
 
 }  // namespace
 
@@ -34,7 +28,7 @@ ui::WindowSpec CatalogueWindowSpec() {
            {{"悦墨编号", 80}, {"小说名称", 180}, {"小说类型", 80}, {"是否全集", 80},
             {"图片编号", 80}, {"下载详情", 100}, {"推荐下载度", 60}}},
           {ControlKind::ComboBox,         "组合框1",           "外形框1",      0,   8, 228, 112,  20, "请选择...", 0,
-           CategoryItems()},
+           catalogue::Category_Items(site::kCategories)},
           {ControlKind::SuperButton,      "按钮_GO1",          "外形框1",      0, 120, 226,  32,  24, "GO"},
           {ControlKind::TransparentLabel, "标签_提示",         "外形框1",      0, 167, 230, 121,  16, ""},
           {ControlKind::Button,           "按钮3",             "外形框1",      0, 296, 227,  32,  24, "编"},

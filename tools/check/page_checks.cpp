@@ -16,8 +16,10 @@ int StatusOf(const std::string& headers) {
   return static_cast<int>(Text_ToNumber(headers.substr(space + 1)));
 }
 
-std::string Plural(int count, const char* unit) {
-  return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+// "1 row", "30 rows", "2 matches".
+std::string Counted(int count, const std::string& unit) {
+  if (count == 1) return "1 " + unit;
+  return std::to_string(count) + " " + unit + (unit.ends_with("ch") ? "es" : "s");
 }
 
 }  // namespace
@@ -45,7 +47,7 @@ Check Check_Answers(const std::string& name, const Page& page) {
 Check Check_Pattern(const std::string& name, RegexObject& regex, const std::string& pattern, const Page& page,
                     const char* unit) {
   regex.Run(pattern, page.text);
-  Check check{name, regex.MatchCount() > 0, Plural(regex.MatchCount(), unit), page.address, {}};
+  Check check{name, regex.MatchCount() > 0, Counted(regex.MatchCount(), unit), page.address, {}};
   if (!check.ok) check.departure = Pattern_Departure(pattern, page.text);
   return check;
 }
