@@ -106,6 +106,8 @@ std::unique_ptr<Site> Site::Start(const SiteOptions& options) {
         }
       }
       response.body = codepage::Utf8_ToGbk(page);
+      response.headers.erase("Content-Length");  // counted before this handler ran
+      response.set_header("Content-Length", std::to_string(response.body.size()));
     });
   }
 

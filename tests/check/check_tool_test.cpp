@@ -105,10 +105,11 @@ TEST_F(CheckToolTest, ChangedListLayoutFailsTheListChecks) {
   for (const std::string& name : lines.failed) {
     EXPECT_TRUE(name.starts_with("list ") || name == "next page") << name << " fails too";
   }
-  EXPECT_NE(lines.departures.find("`<div class=\"mainListS`; it wants `ize\">(.*?)</div>"), std::string::npos)
+  EXPECT_NE(lines.departures.find("<div class=\"mainListS`; it wants `ize\">(.*?)</div>"), std::string::npos)
       << lines.departures;
   EXPECT_NE(lines.departures.find("where the page has `z\">"), std::string::npos);
-  EXPECT_NE(lines.departures.find("where the page has `info-content\">"), std::string::npos) << lines.departures;
+  EXPECT_NE(lines.departures.find("<div class=\"info`; it wants `content\">\\r\\n"), std::string::npos);
+  EXPECT_NE(lines.departures.find("where the page has `-content\">"), std::string::npos);
 }
 
 // The download block changed: only the download-block checks fail.
