@@ -1,5 +1,6 @@
 #include "launcher/launcher_window.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "launcher/plugin_handoff.h"
@@ -41,8 +42,15 @@ std::string Legend(const std::string& maker_site) {
 
 }  // namespace
 
+LauncherPlaces LauncherPlaces_ForProgram(const std::string& program_directory) {
+  const std::filesystem::path installed =
+      std::filesystem::path(program_directory + "/").append(kInstalledPluginDirectory);
+  return {settings::NoticeBase() + "/cnwzsj.html", program_directory + "/bindll",
+          installed.lexically_normal().string()};
+}
+
 LauncherPlaces LauncherPlaces_Default() {
-  return {settings::NoticeBase() + "/cnwzsj.html", library::ProgramDirectory() + "/bindll"};
+  return LauncherPlaces_ForProgram(library::ProgramDirectory());
 }
 
 ui::WindowSpec LauncherWindow_Spec() {

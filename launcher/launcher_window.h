@@ -26,9 +26,20 @@ inline constexpr std::string_view kMakerContactNumbers = "80012345 / 80012346";
 struct LauncherPlaces {
   std::string notice_address;    // the update-notice page
   std::string plugin_directory;  // holds qinglan.so and yuemo.so; no trailing "/"
+  // Looked in for a plug-in file that plugin_directory does not hold; empty: nowhere else.
+  std::string installed_plugin_directory = {};
 };
 
-// The notice server's "/cnwzsj.html" and the "bindll" folder beside the program.
+// The plug-in folder of an installed tree, relative to the folder of the program.
+inline constexpr std::string_view kInstalledPluginDirectory = "../lib/mozhou/bindll";
+
+// The places of a launcher program in `program_directory`: the notice server's
+// "/cnwzsj.html", the "bindll" folder beside the program (as in the build tree), then
+// the installed tree's plug-in folder (as "bin/mozhou" finds "lib/mozhou/bindll"). Both
+// folders are relative to the program, so a moved tree keeps finding its plug-ins.
+LauncherPlaces LauncherPlaces_ForProgram(const std::string& program_directory);
+
+// The places of the running program.
 LauncherPlaces LauncherPlaces_Default();
 
 // The window's control table. The maker's web address is read from the settings.

@@ -1,6 +1,8 @@
 #include "launcher/plugin_handoff.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "launcher/launcher_window.h"
 #include "platform/desktop.h"
@@ -16,6 +18,23 @@ const Plugin* Plugin_ForEntry(const std::string& entry) {
     if (entry == plugin.entry_text) return &plugin;
   }
   return nullptr;
+}
+
+// The plug-in's path in each folder it is looked for in, in order: the plug-in directory
+// (even when empty, as the places give it) and the installed plug-in directory when set.
+std::vector<std::string> Plugin_Paths(const LauncherPlaces& places, const Plugin& plugin) {
+  const std::string file = "/" + std::string(plugin.file);
+  std::vector<std::string> paths{places.plugin_directory + file};
+  if (!places.installed_plugin_directory.empty()) {
+    paths.push_back(places.installed_plugin_directory + file);
+  }
+  return paths;
+}
+
+std::string Plugin_ReadError(const std::vector<std::string>& tried) {
+  std::string text = "加载出错,请重试";
+  for (const std::string& path : tried) text += "\r\n" + path;
+  return text;
 }
 
 std::string Plugin_BindError(const std::string& path, const Plugin& plugin,
@@ -36,12 +55,16 @@ void Plugin_Load(Launcher& launcher) {
     desktop.Message("敬请期待！", "敬请期待", MessageButtons::Ok);
     return;
   }
-  const std::string path = launcher.places().plugin_directory + "/" + std::string(plugin->file);
-  if (library::File_ReadAll(path).empty()) {
-    desktop.Message("加载出错,请重试", "抱歉", MessageButtons::Ok);
+  const std::vector<std::string> paths = Plugin_Paths(launcher.places(), *plugin);
+  const auto readable = std::find_if(paths.begin(), paths.end(), [](const std::string& candidate) {
+    return !library::File_ReadAll(candidate).empty();
+  });
+  if (readable == paths.end()) {
+    desktop.Message(Plugin_ReadError(paths), "抱歉", MessageButtons::Ok);
     desktop.EndProcess(0);  // the window goes with the process
     return;
   }
+  const std::string& path = *readable;
   window.Hide();
   std::string loader_message;
   const library::PluginEntry entry =

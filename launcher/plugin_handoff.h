@@ -2,13 +2,15 @@
 //
 // Plugin_Load (按钮1 "加载"): the text of 组合框1 decides. Only the two "(正常)" entries
 // have a plug-in; every other entry gets "敬请期待！" and nothing else happens. The
-// plug-in file must be readable below the plug-in directory, else "加载出错,请重试" and
-// the process ends (exit code 0). Then the launcher window is hidden, the library is
-// bound by path and export name, and its entry runs the plug-in's modal window. A library
-// that cannot be loaded or lacks the export gives a run-time error message naming the
-// file and the entry, and the process ends with kBindFailureExitCode. When the entry
-// returns, the launcher window is shown again, so the user can choose another site and
-// the process never lives on without a window.
+// plug-in file is taken from the plug-in directory, or, when it is not readable there,
+// from the installed plug-in directory (when the places name one). Readable in neither,
+// it gives "加载出错,请重试" followed by the paths tried, one a line, and the process ends
+// (exit code 0). Then the launcher window is hidden, the library is bound by path and
+// export name, and its entry runs the plug-in's modal window. A library that cannot be
+// loaded or lacks the export gives a run-time error message naming the path of the file
+// and the entry, and the process ends with kBindFailureExitCode. When the entry returns,
+// the launcher window is shown again, so the user can choose another site and the
+// process never lives on without a window.
 //
 // Download_OpenAddress (按钮3 "手动更新"): opens Download_Address, empty or not.
 // Page_MoveFocus (page change of 高级选择夹1): "首页" focuses 按钮1, "版本更新" 按钮3.

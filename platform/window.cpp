@@ -27,6 +27,7 @@
 #include "platform/gui_post.h"
 #include "platform/links.h"
 #include "platform/list_model.h"
+#include "platform/program_identity.h"
 #include "platform/window_controls.h"
 
 namespace mozhou::ui {
@@ -117,6 +118,7 @@ QApplication& EnsureApplication() {
   static char* argv[] = {program_name, nullptr};
   static QApplication* const created = new QApplication(argc, argv);
   ApplyProgramFont(*created);
+  Application_SetIdentity(*created);  // name, desktop file and window icon of the program
   return *created;
 }
 

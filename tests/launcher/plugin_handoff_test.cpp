@@ -6,8 +6,11 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <utility>
 
 #include "launcher/plugin_handoff.h"
+#include "platform/library.h"
 #include "tests/launcher/launcher_fixture.h"
 
 namespace mozhou::testing {
@@ -65,12 +68,13 @@ TEST_F(PluginHandoffTest, EntriesWithoutAPluginAreAnsweredWithoutLoading) {
 
 TEST_F(PluginHandoffTest, AnUnreadablePluginFileEndsTheProcessWithTheWindowShown) {
   WritePlugin("qinglan.so", "");  // empty counts as unreadable; yuemo.so is missing
-  for (const char* entry : {"青岚网【下载类】(正常)", "悦墨网【下载类】(正常)"}) {
+  for (const auto& [entry, file] : {std::pair{"青岚网【下载类】(正常)", "qinglan.so"},
+                                    std::pair{"悦墨网【下载类】(正常)", "yuemo.so"}}) {
     SCOPED_TRACE(entry);
     desktop->ClearLog();
     Choose(entry);
     Click("按钮1");
-    EXPECT_THAT(desktop->log(), ElementsAre("message|抱歉|加载出错,请重试", "end|0"));
+    EXPECT_THAT(desktop->log(), ElementsAre("message|抱歉|加载出错,请重试\r\n" + Plugins() + "/" + file, "end|0"));
     EXPECT_TRUE(window().IsVisible()) << "the window is not hidden before the process ends";
   }
 }
@@ -100,6 +104,89 @@ TEST_F(PluginHandoffTest, APluginThatCannotBeBoundEndsWithARunTimeError) {
     EXPECT_EQ(desktop->end_code(), launcher::kBindFailureExitCode);
     EXPECT_FALSE(window().IsVisible()) << "hidden for the call that could not be made";
   }
+}
+
+// With an installed plug-in folder as well: the file is taken from the plug-in folder
+// when it is readable there, else from the installed one; the messages name the paths.
+class InstalledPluginHandoffTest : public PluginHandoffTest {
+ protected:
+  void SetUp() override {
+    PluginHandoffTest::SetUp();
+    ASSERT_TRUE(installed_.isValid());
+    launcher.reset();
+    launcher = std::make_unique<launcher::Launcher>(launcher::LauncherPlaces{"", Plugins(), Installed()});
+    launcher->Show();
+    QCoreApplication::processEvents();
+  }
+
+  std::string Installed() const { return installed_.path().toStdString(); }
+
+  void WriteInstalled(const char* file, const std::string& bytes) {
+    std::ofstream(Installed() + "/" + file, std::ios::binary) << bytes;
+  }
+
+  // The one message of a load of `entry` that could not bind the library.
+  std::string BindMessage(const char* entry) {
+    desktop->ClearLog();
+    Choose(entry);
+    Click("按钮1");
+    const std::vector<std::string> messages = desktop->Entries("message");
+    EXPECT_EQ(desktop->end_code(), launcher::kBindFailureExitCode);
+    return messages.size() == 1 ? messages[0] : std::string();
+  }
+
+ private:
+  QTemporaryDir installed_;
+};
+
+TEST_F(InstalledPluginHandoffTest, TheInstalledFolderServesWhatThePluginFolderLacks) {
+  WriteInstalled("yuemo.so", "not a library");
+  const std::string message = BindMessage("悦墨网【下载类】(正常)");
+  EXPECT_THAT(message, ::testing::StartsWith("message|运行时错误|"));
+  EXPECT_THAT(message, HasSubstr("“" + Installed() + "/yuemo.so”"));
+  EXPECT_THAT(message, HasSubstr("加载悦墨"));
+}
+
+TEST_F(InstalledPluginHandoffTest, ThePluginFolderComesFirst) {
+  WritePlugin("qinglan.so", "not a library");
+  std::filesystem::create_symlink(MOZHOU_BUILD_BIN "/libmozhou_platform.so", Installed() + "/qinglan.so");
+  const std::string message = BindMessage("青岚网【下载类】(正常)");
+  EXPECT_THAT(message, HasSubstr("“" + Plugins() + "/qinglan.so”"));
+  EXPECT_THAT(message, ::testing::Not(HasSubstr(Installed())));
+}
+
+TEST_F(InstalledPluginHandoffTest, AFileReadableInNeitherFolderNamesBothPaths) {
+  WritePlugin("qinglan.so", "");
+  WriteInstalled("qinglan.so", "");
+  for (const auto& [entry, file] : {std::pair{"青岚网【下载类】(正常)", "qinglan.so"},
+                                    std::pair{"悦墨网【下载类】(正常)", "yuemo.so"}}) {
+    SCOPED_TRACE(entry);
+    desktop->ClearLog();
+    Choose(entry);
+    Click("按钮1");
+    EXPECT_THAT(desktop->log(),
+                ElementsAre("message|抱歉|加载出错,请重试\r\n" + Plugins() + "/" + file + "\r\n" +
+                                Installed() + "/" + file,
+                            "end|0"));
+  }
+}
+
+// bindll beside the program, then lib/mozhou/bindll of the tree the program is in; both
+// relative to the program's folder.
+TEST(LauncherPlacesTest, PluginFoldersFollowTheProgram) {
+  const launcher::LauncherPlaces installed = launcher::LauncherPlaces_ForProgram("/opt/mozhou/bin");
+  EXPECT_EQ(installed.plugin_directory, "/opt/mozhou/bin/bindll");
+  EXPECT_EQ(installed.installed_plugin_directory, "/opt/mozhou/lib/mozhou/bindll");
+  EXPECT_THAT(installed.notice_address, ::testing::EndsWith("/cnwzsj.html"));
+
+  const launcher::LauncherPlaces at_root = launcher::LauncherPlaces_ForProgram("");
+  EXPECT_EQ(at_root.plugin_directory, "/bindll");
+  EXPECT_EQ(at_root.installed_plugin_directory, "/lib/mozhou/bindll");
+
+  const launcher::LauncherPlaces running = launcher::LauncherPlaces_Default();
+  const launcher::LauncherPlaces here = launcher::LauncherPlaces_ForProgram(library::ProgramDirectory());
+  EXPECT_EQ(running.plugin_directory, here.plugin_directory);
+  EXPECT_EQ(running.installed_plugin_directory, here.installed_plugin_directory);
 }
 
 TEST_F(PluginHandoffTest, ManualUpdateOpensTheKeptAddressEvenWhenEmpty) {
