@@ -3,6 +3,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
+#include <chrono>
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -32,8 +34,23 @@ namespace {
 
 using regex_engine::Compiled;
 
-constexpr std::uint32_t kAlwaysOptions = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+// PCRE2_USE_OFFSET_LIMIT: a search is made in windows of start positions (see Searcher).
+constexpr std::uint32_t kAlwaysOptions =
+    PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_USE_OFFSET_LIMIT;
 constexpr PCRE2_SIZE kUnset = PCRE2_UNSET;
+
+// PCRE2 counts its match limit afresh at each start position, so one call over a long
+// text could spend the limit many times over. A search therefore asks PCRE2 about at
+// most kWindowBytes of start positions at a time (the next window begins at a character
+// start, so the windows together try the same positions one call would), with at most
+// kProbeSteps steps at each. A start position that needs more is found by trying the
+// window's positions one at a time, and is then tried alone with limits growing by
+// kProbeGrowth up to what is left of the run's budget. So one call spends at most about
+// kWindowBytes * kProbeSteps steps (in UTF-8 text), or what is left of the budget, and
+// the run's time is looked at between calls.
+constexpr std::size_t kWindowBytes = 1024;
+constexpr std::uint32_t kProbeSteps = 10'000;
+constexpr std::uint32_t kProbeGrowth = 8;
 
 // Contexts are set up once and then only read, which PCRE2 allows from many threads.
 // Like the cache they are never destroyed, so a thread still matching at process exit
@@ -47,11 +64,12 @@ pcre2_compile_context* CompileContext() {
   return context;
 }
 
+// The depth and heap limits of every search. Each run works on its own copy, in which
+// it sets the match limit and the offset limit of each call.
 pcre2_match_context* MatchContext() {
   static pcre2_match_context* const context = [] {
     pcre2_match_context* created = pcre2_match_context_create(nullptr);
     if (created != nullptr) {
-      pcre2_set_match_limit(created, regex_engine::kMatchLimit);
       pcre2_set_depth_limit(created, regex_engine::kDepthLimit);
       pcre2_set_heap_limit(created, regex_engine::kHeapLimitKiB);
     }
@@ -131,6 +149,10 @@ struct MatchDataFree {
   void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
 };
 
+struct MatchContextFree {
+  void operator()(pcre2_match_context* context) const { pcre2_match_context_free(context); }
+};
+
 // The offset just after the UTF-8 character at `offset` (one byte for a byte that does
 // not begin a character).
 std::size_t NextCharacter(std::string_view text, std::size_t offset) {
@@ -141,18 +163,138 @@ std::size_t NextCharacter(std::string_view text, std::size_t offset) {
   return offset;
 }
 
-// One search from `start`; a search that overflows the JIT stack is repeated by the
-// interpreter, which has the depth and heap limits instead.
-int Search(const Compiled& compiled, std::string_view text, std::size_t start,
-           std::uint32_t flags, pcre2_match_data* data) {
-  const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
-  int rc = pcre2_match(compiled.code, subject, text.size(), start, flags, data, MatchContext());
-  if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
-    rc = pcre2_match(compiled.code, subject, text.size(), start, flags | PCRE2_NO_JIT, data,
-                     MatchContext());
+// True when a character certainly begins at `offset`: an ASCII byte, or the first byte of
+// a well-formed UTF-8 sequence. PCRE2 tries a match at every such place, valid text or
+// not.
+bool IsCharacterStart(std::string_view text, std::size_t offset) {
+  auto in = [&](std::size_t i, unsigned char low, unsigned char high) {
+    return i < text.size() && static_cast<unsigned char>(text[i]) >= low &&
+           static_cast<unsigned char>(text[i]) <= high;
+  };
+  const auto lead = static_cast<unsigned char>(text[offset]);
+  if (lead < 0x80) return true;
+  if (lead >= 0xC2 && lead <= 0xDF) return in(offset + 1, 0x80, 0xBF);
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+    const unsigned char high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
+    return in(offset + 1, low, high) && in(offset + 2, 0x80, 0xBF);
   }
-  return rc;
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;   // no overlong forms
+    const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing past U+10FFFF
+    return in(offset + 1, low, high) && in(offset + 2, 0x80, 0xBF) && in(offset + 3, 0x80, 0xBF);
+  }
+  return false;
 }
+
+// The last start offset of the window that begins at `from`: just before the first
+// character start at least kWindowBytes further on. Where none follows soon (bytes that
+// are not UTF-8) or the text ends first, the window runs to the end of the text.
+std::size_t WindowLast(std::string_view text, std::size_t from) {
+  const std::size_t stop = std::min(text.size(), from + 2 * kWindowBytes);
+  for (std::size_t next = from + kWindowBytes; next < stop; ++next) {
+    if (IsCharacterStart(text, next)) return next - 1;
+  }
+  return text.size();
+}
+
+// What is left of a run's budget: steps, as PCRE2 counts them, and time.
+class RunBudget final {
+ public:
+  RunBudget() : deadline_(std::chrono::steady_clock::now() + regex_engine::kRunTimeBudget) {}
+
+  bool Spent() const {
+    return steps_left_ == 0 || std::chrono::steady_clock::now() >= deadline_;
+  }
+  std::uint32_t StepsLeft() const { return steps_left_; }
+  void Charge(std::uint32_t steps) { steps_left_ -= std::min(steps, steps_left_); }
+
+ private:
+  std::uint32_t steps_left_ = regex_engine::kMatchLimit;
+  std::chrono::steady_clock::time_point deadline_;
+};
+
+// The searches of one run: each finds the leftmost match at or after a start offset, as
+// one call of pcre2_match would, but in calls that the run's budget bounds.
+class Searcher final {
+ public:
+  Searcher(const Compiled& compiled, std::string_view text, pcre2_match_data* data,
+           pcre2_match_context* context)
+      : compiled_(compiled), text_(text), data_(data), context_(context) {}
+
+  // pcre2_match's result for a search from `start`: a match, PCRE2_ERROR_NOMATCH, or an
+  // error; PCRE2_ERROR_MATCHLIMIT also when the run's budget is spent. `flags` holding
+  // PCRE2_ANCHORED make it a search at `start` alone, which the offset limit expresses
+  // too; without PCRE2_ANCHORED the JIT can run it.
+  int Search(std::size_t start, std::uint32_t flags) {
+    if ((flags & PCRE2_ANCHORED) != 0) return SearchAt(start, flags & ~PCRE2_ANCHORED);
+    for (std::size_t from = start;;) {
+      if (budget_.Spent()) return PCRE2_ERROR_MATCHLIMIT;
+      const std::size_t last = WindowLast(text_, from);
+      const std::uint32_t limit = std::min(kProbeSteps, budget_.StepsLeft());
+      int rc = Call(from, last, flags, limit);
+      if (rc == PCRE2_ERROR_MATCHLIMIT) {
+        budget_.Charge(limit);  // one start position used all of it
+        rc = SearchEach(from, last, flags);
+      } else {
+        budget_.Charge(1);
+      }
+      if (rc != PCRE2_ERROR_NOMATCH || last >= text_.size()) return rc;
+      from = last + 1;
+      flags &= ~PCRE2_NOTEMPTY_ATSTART;  // it applies to `start` only
+    }
+  }
+
+ private:
+  // One call: a match starting between `from` and `last`, at most `limit` steps at each
+  // start position. A call that overflows the JIT stack is repeated by the interpreter,
+  // which has the depth and heap limits instead.
+  int Call(std::size_t from, std::size_t last, std::uint32_t flags, std::uint32_t limit) {
+    pcre2_set_match_limit(context_, limit);
+    pcre2_set_offset_limit(context_, last);
+    const auto subject = reinterpret_cast<PCRE2_SPTR>(text_.data());
+    int rc = pcre2_match(compiled_.code, subject, text_.size(), from, flags, data_, context_);
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+      rc = pcre2_match(compiled_.code, subject, text_.size(), from, flags | PCRE2_NO_JIT, data_,
+                       context_);
+    }
+    return rc;
+  }
+
+  // The start positions from `from` to `last`, one at a time.
+  int SearchEach(std::size_t from, std::size_t last, std::uint32_t flags) {
+    for (std::size_t at = from; at <= last; at = NextCharacter(text_, at)) {
+      const int rc = SearchAt(at, at == from ? flags : flags & ~PCRE2_NOTEMPTY_ATSTART);
+      if (rc != PCRE2_ERROR_NOMATCH) return rc;
+      if (at >= text_.size()) break;
+    }
+    return PCRE2_ERROR_NOMATCH;
+  }
+
+  // The start position `at` alone, with limits growing up to what is left of the budget.
+  // A call stopped by its limit is charged that limit; a call that ends is charged the
+  // limit of the call before it, which it went past, or 1.
+  int SearchAt(std::size_t at, std::uint32_t flags) {
+    std::uint32_t known = 1;
+    for (std::uint64_t rung = kProbeSteps;; rung *= kProbeGrowth) {
+      if (budget_.Spent()) return PCRE2_ERROR_MATCHLIMIT;
+      const auto limit = static_cast<std::uint32_t>(std::min<std::uint64_t>(rung, budget_.StepsLeft()));
+      const int rc = Call(at, at, flags, limit);
+      if (rc != PCRE2_ERROR_MATCHLIMIT) {
+        budget_.Charge(known);
+        return rc;
+      }
+      budget_.Charge(limit);
+      known = limit;
+    }
+  }
+
+  const Compiled& compiled_;
+  const std::string_view text_;
+  pcre2_match_data* const data_;
+  pcre2_match_context* const context_;
+  RunBudget budget_;
+};
 
 }  // namespace
 
@@ -181,6 +323,11 @@ bool RegexObject::Run(std::string_view pattern, std::string_view text,
   std::unique_ptr<pcre2_match_data, MatchDataFree> data(
       pcre2_match_data_create_from_pattern(compiled->code, nullptr));
   if (data == nullptr) return false;
+  pcre2_match_context* const shared_context = MatchContext();
+  if (shared_context == nullptr) return false;
+  std::unique_ptr<pcre2_match_context, MatchContextFree> context(
+      pcre2_match_context_copy(shared_context));
+  if (context == nullptr) return false;
 
   engine_ = std::move(compiled);
   searched_.assign(text);
@@ -188,10 +335,11 @@ bool RegexObject::Run(std::string_view pattern, std::string_view text,
 
   const std::string_view subject(searched_);
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
+  Searcher searcher(*engine_, subject, data.get(), context.get());
   std::size_t start = 0;
   std::uint32_t flags = 0;
   while (match_count_ < regex_engine::kMatchCountLimit) {
-    const int rc = Search(*engine_, subject, start, flags, data.get());
+    const int rc = searcher.Search(start, flags);
     if (rc == PCRE2_ERROR_NOMATCH) {
       if (flags == 0) break;
       // No non-empty match where the empty one was: move on one character.
@@ -199,7 +347,7 @@ bool RegexObject::Run(std::string_view pattern, std::string_view text,
       flags = 0;
       continue;
     }
-    if (rc < 0) break;  // a limit (or another failure): keep the matches found so far
+    if (rc < 0) break;  // a limit, the budget (or another failure): keep the matches so far
     if (ovector[0] > ovector[1]) break;  // \K moved the start past the end: stop
     const int set_pairs = rc == 0 ? groups_per_match_ : rc;
     for (int group = 0; group < groups_per_match_; ++group) {

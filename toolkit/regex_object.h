@@ -3,9 +3,10 @@
 // PCRE2 in UTF mode with JIT. Defaults: letter case ignored, multi-line, all matches.
 // LF is the only newline: "." crosses a CR, never an LF. Matches and groups count from 1;
 // a number out of range, a question before the first run or after a failed run gives the
-// empty text or 0. A run that hits the match or depth limit keeps the matches found
-// before it. Compiled patterns are cached process-wide by pattern and options, so a new
-// run costs no new JIT compile.
+// empty text or 0. A run has one budget of steps and time for all its searches; a run
+// that spends it, or a search that hits the depth or heap limit, ends and keeps the
+// matches found before it (see regex_engine below). Compiled patterns are cached
+// process-wide by pattern and options, so a new run costs no new JIT compile.
 //
 // Details of the contract:
 // - All matches: left to right, never overlapping; after an empty match the next search
@@ -27,6 +28,7 @@
 //   once (the pattern cache is shared and locked).
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,11 +42,24 @@ namespace mozhou {
 namespace regex_engine {
 struct Compiled;  // a compiled (and JIT-compiled) pattern, shared through the cache
 
-// Limits of one run. The match and depth limits bound each search (PCRE2's match and
-// depth limits; the JIT has its stack instead of the depth limit, and a search that
-// overflows it is repeated by the interpreter); the heap limit bounds the interpreter's
-// backtracking memory. A search that hits one ends the run with the matches before it.
+// Limits of one run.
+// - Steps: all the searches of a run together may spend kMatchLimit steps of PCRE2's
+//   match limit counter (PCRE2's count of its matching loop; the JIT counts its own
+//   way). PCRE2 reports no steps used, and counts afresh at each start position, so a
+//   search asks PCRE2 about a window of start positions at a time with a small limit
+//   for each; a start position that needs more is tried alone under growing limits,
+//   each no more than what is left. The run is charged the limits such calls are known
+//   to have reached (at least an eighth of what the start position needed); a start
+//   position that stays under the small limit costs no steps, only time.
+// - Time: kRunTimeBudget of steady-clock time from the start of the run, looked at
+//   before each call of PCRE2 (a call is bounded by the step limits above).
+// - Memory, per search: the depth limit (the JIT has its stack instead, and a search
+//   that overflows it is repeated by the interpreter) and the heap limit of the
+//   interpreter's backtracking memory.
+// A run that spends its steps or time, or a search that hits a memory limit, ends with
+// the matches found before it.
 inline constexpr std::uint32_t kMatchLimit = 10'000'000;
+inline constexpr std::chrono::milliseconds kRunTimeBudget{2'000};
 inline constexpr std::uint32_t kDepthLimit = 100'000;
 inline constexpr std::uint32_t kHeapLimitKiB = 20'000;
 inline constexpr int kMatchCountLimit = 1 << 20;

@@ -301,6 +301,188 @@ TEST(RegexObject, MatchLimitKeepsEarlierMatchesAndReturns) {
   EXPECT_LT(elapsed, std::chrono::seconds(20));
 }
 
+// A run has one step budget for all its searches. Each table text holds many matches of
+// "x"; reaching each costs the backtracking of "(a+)+b" over a run of "a" (some 100,000
+// steps at its first start position, under any single limit of a search), so the whole
+// text costs far more than a run may spend. The run ends early and keeps, intact, the
+// matches it found.
+struct BudgetCase {
+  const char* name;
+  std::string text;
+  bool finds_some;  // the budget lasts past the first matches
+};
+
+std::ostream& operator<<(std::ostream& out, const BudgetCase& c) { return out << c.name; }
+
+std::string Repeated(const std::string& unit, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += unit;
+  return text;
+}
+
+const std::string kBacktrackingBlock = std::string(16, 'a') + " ";
+
+const BudgetCase kBudget[] = {
+    // Every search is costly: a thousand matches, each behind its own run of "a".
+    {"many costly searches", Repeated(kBacktrackingBlock + "x", 1000), true},
+    // One search that crosses a thousand costly start positions before its match.
+    {"one search over many costly start positions", Repeated(kBacktrackingBlock, 1000) + "x", false},
+};
+
+class RegexBudget : public testing::TestWithParam<BudgetCase> {};
+
+TEST_P(RegexBudget, RunEndsEarlyKeepingTheMatchesFoundBeforeIt) {
+  const BudgetCase& c = GetParam();
+  std::vector<std::size_t> existing;
+  for (std::size_t at = c.text.find('x'); at != std::string::npos; at = c.text.find('x', at + 1)) {
+    existing.push_back(at);
+  }
+  RegexObject regex;
+  ASSERT_TRUE(regex.Run("x|(a+)+b", c.text));
+  ASSERT_LT(static_cast<std::size_t>(regex.MatchCount()), existing.size());
+  if (c.finds_some) {
+    EXPECT_GT(regex.MatchCount(), 0);
+  }
+  for (int match = 1; match <= regex.MatchCount(); ++match) {
+    long position = 0;
+    EXPECT_EQ(regex.MatchText(match, &position), "x") << match;
+    EXPECT_EQ(position, static_cast<long>(existing[static_cast<std::size_t>(match - 1)])) << match;
+  }
+  EXPECT_EQ(regex.MatchText(regex.MatchCount() + 1), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RegexBudget, testing::ValuesIn(kBudget), CaseName<BudgetCase>);
+
+TEST(RegexObject, NextRunHasAFreshBudget) {
+  RegexObject regex;
+  ASSERT_TRUE(regex.Run("x|(a+)+b", Repeated(kBacktrackingBlock + "x", 1000)));
+  ASSERT_LT(regex.MatchCount(), 1000);
+  ASSERT_TRUE(regex.Run("x", Repeated("ax", 1000)));
+  EXPECT_EQ(regex.MatchCount(), 1000);
+}
+
+// Long texts with long stretches between the matches, which a search covers in several
+// calls of PCRE2 (windows of about 1 KiB of start positions): every match is found where
+// one search over the whole text finds it.
+struct LongTextCase {
+  const char* name;
+  std::string pattern;
+  std::string text;
+  std::vector<std::pair<long, std::string>> matches;  // position and text of each
+};
+
+std::ostream& operator<<(std::ostream& out, const LongTextCase& c) { return out << c.name; }
+
+using Matches = std::vector<std::pair<long, std::string>>;
+
+// Text of many kinds of characters (ASCII, 2-, 3- and 4-byte UTF-8, line ends) with an
+// "x" now and then.
+std::string SparseMixedText(int units) {
+  const char* const kUnits[] = {"中", "é", "a", "\r\n", "😀", "文字", "ab", "\t", "书名"};
+  std::string text;
+  unsigned state = 7;
+  for (int i = 0; i < units; ++i) {
+    state = state * 1103515245u + 12345u;
+    const unsigned pick = (state >> 16) % 400;
+    text += pick == 0 ? "x" : kUnits[pick % (sizeof kUnits / sizeof kUnits[0])];
+  }
+  return text;
+}
+
+// Each occurrence of `what`, as a match of `length` bytes `skip` bytes into it.
+Matches EveryOccurrence(const std::string& text, const std::string& what, std::size_t skip = 0,
+                        std::size_t length = std::string::npos) {
+  Matches found;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) {
+    found.emplace_back(static_cast<long>(at + skip), what.substr(skip, length));
+  }
+  return found;
+}
+
+// `tail` after runs of "c" of the given lengths. Runs of 1023 and 2047 bytes put the
+// character after the run's end at the first start position of a window.
+std::string AfterGaps(const std::string& tail) {
+  std::string text;
+  for (const std::size_t gap : {1023, 5, 2047, 1024, 1022, 1023, 3000, 1023}) {
+    text += std::string(gap, 'c') + tail;
+  }
+  return text;
+}
+
+// An empty match at every character boundary of valid UTF-8 text.
+Matches EveryBoundary(const std::string& text) {
+  Matches found;
+  for (std::size_t at = 0; at <= text.size(); ++at) {
+    if (at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
+      found.emplace_back(static_cast<long>(at), "");
+    }
+  }
+  return found;
+}
+
+// Paragraphs whose lazy body is some 20,000 characters long.
+std::string LongParagraphs(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += std::string(3000, ' ') + "<p>" + Repeated("正文", 10'000) + "</p>\n";
+  }
+  return text;
+}
+
+Matches EveryParagraph(const std::string& text) {
+  Matches found;
+  for (std::size_t at = text.find("<p>"); at != std::string::npos; at = text.find("<p>", at + 1)) {
+    const std::size_t end = text.find("</p>", at) + 4;
+    found.emplace_back(static_cast<long>(at), text.substr(at, end - at));
+  }
+  return found;
+}
+
+const std::string kSparseMixed = SparseMixedText(20'000);
+const std::string kEmojiGaps = Repeated(Repeated("😀", 800) + "x", 5);
+const std::string kBrokenGaps = Repeated(Repeated("\xE4\xB8" "a" "\xF0\x9F" "\xC3", 700) + "x", 4);
+const std::string kNotUtf8Gaps = Repeated(Repeated("\xFF\x80", 3000) + "x", 4);
+const std::string kPairsAfterGaps = AfterGaps("ab");
+const std::string kLinesAfterGaps = AfterGaps("\nx");
+const std::string kParagraphs = LongParagraphs(4);
+const std::string kSmallMixed = SparseMixedText(1'500);
+
+const LongTextCase kLongTexts[] = {
+    {"literal after long stretches of mixed characters", "x", kSparseMixed,
+     EveryOccurrence(kSparseMixed, "x")},
+    {"literal after long stretches of 4-byte characters", "x", kEmojiGaps,
+     EveryOccurrence(kEmojiGaps, "x")},
+    {"literal after long stretches of broken UTF-8", "x", kBrokenGaps,
+     EveryOccurrence(kBrokenGaps, "x")},
+    {"literal after long stretches of bytes that are not UTF-8", "x", kNotUtf8Gaps,
+     EveryOccurrence(kNotUtf8Gaps, "x")},
+    {"lookbehind into the stretch before", "(?<=a)b", kPairsAfterGaps,
+     EveryOccurrence(kPairsAfterGaps, "ab", 1)},
+    {"line start after a line end", "^x", kLinesAfterGaps, EveryOccurrence(kLinesAfterGaps, "\nx", 1)},
+    {"empty pattern", "", kSmallMixed, EveryBoundary(kSmallMixed)},
+    // Each body costs more steps at its start position than a first try allows.
+    {"long lazy bodies", "<p>(.*?)</p>", kParagraphs, EveryParagraph(kParagraphs)},
+};
+
+class RegexLongText : public testing::TestWithParam<LongTextCase> {};
+
+TEST_P(RegexLongText, FindsEveryMatch) {
+  const LongTextCase& c = GetParam();
+  ASSERT_GT(c.matches.size(), 3u);
+  RegexObject regex;
+  ASSERT_TRUE(regex.Run(c.pattern, c.text));
+  ASSERT_EQ(regex.MatchCount(), static_cast<int>(c.matches.size()));
+  for (std::size_t i = 0; i < c.matches.size(); ++i) {
+    long position = -1;
+    const std::string text = regex.MatchText(static_cast<int>(i) + 1, &position);
+    ASSERT_EQ(position, c.matches[i].first) << "match " << i + 1;
+    ASSERT_EQ(text, c.matches[i].second) << "match " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RegexLongText, testing::ValuesIn(kLongTexts),
+                         CaseName<LongTextCase>);
+
 TEST(RegexObject, DeepBacktrackingDoesNotCrash) {
   // Each "a" is a nested backtracking point: beyond the JIT stack and the depth limit.
   const std::string text = "c " + std::string(1'000'000, 'a') + "c";
@@ -325,6 +507,21 @@ TEST(RegexObject, InvalidUtf8TextDoesNotCrash) {
   EXPECT_EQ(regex.MatchCount(), 0);
   ASSERT_TRUE(regex.Run("x", std::string("\0x\0", 3)));  // zero bytes are plain bytes
   EXPECT_EQ(regex.MatchCount(), 1);
+}
+
+TEST(RegexObject, EmptyMatchesNextToInvalidBytesSkipNoMatch) {
+  // After each empty match the search goes on at the next character, also where invalid
+  // bytes follow: the lookahead matches before every "x".
+  const std::string text = "x\xFFx\xE4\xB8xx\x80x";
+  RegexObject regex;
+  ASSERT_TRUE(regex.Run("(?=x)", text));
+  std::vector<long> positions;
+  for (int match = 1; match <= regex.MatchCount(); ++match) {
+    long position = -1;
+    EXPECT_EQ(regex.MatchText(match, &position), "");
+    positions.push_back(position);
+  }
+  EXPECT_EQ(positions, (std::vector<long>{0, 2, 5, 6, 8}));
 }
 
 TEST(RegexObject, ManyPatternsBeyondTheCacheStillWork) {
