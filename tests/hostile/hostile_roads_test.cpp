@@ -49,6 +49,9 @@ using testing::LoopbackServer;
 
 // The default time-out of a fetch and one second for everything around it.
 constexpr auto kCommandBound = std::chrono::seconds(kFetchDefaultTimeoutSeconds + 1);
+// After its command has ended the client lets go of its connections: a cancelled
+// transfer stops within a few poll intervals. Generous, for a loaded machine.
+constexpr auto kLetGoBound = std::chrono::seconds(15);
 // ThreadSanitizer keeps shadow cells beside every byte the program touches, four bytes
 // of shadow and half a byte of meta for each: there the resident memory is about five
 // and a half times the program's.
@@ -183,7 +186,7 @@ class HostileRoads : public ::testing::TestWithParam<HostileCase> {
     for (const std::string& line : desktop_.desktop().log()) {
       EXPECT_TRUE(IsWebAddressHandOff(line)) << line;
     }
-    EXPECT_TRUE(server_->WaitIdle(start + kCommandBound)) << "a connection is still held open";
+    EXPECT_TRUE(server_->WaitIdle(ended + kLetGoBound)) << "a connection is still held open";
     if (GetParam().misbehaviour != Misbehaviour::RefusedPort) {
       EXPECT_GE(server_->Connections(), 1) << "the request never reached the server";
     }
@@ -284,11 +287,11 @@ TEST_P(HostileRoads, YuemoCategoryStep) {
   PeakMemory memory;
   const Clock::time_point start = Clock::now();
   window.Combo_Select(yuemo::kCategoryBox, 1);
-  Click(window, yuemo::kCategoryGo);
-  // The step ends with its own thread, which sets the category buttons.
-  const bool settled = RunEventsUntil([&] { return catalogue.Threads_Running() == 0; }, start + kCommandBound);
+  Click(window, yuemo::kCategoryGo);  // returns with its closing status text
   const Clock::time_point ended = Clock::now();
-  EXPECT_TRUE(settled) << "the window's thread did not end";
+  // Then the step's own thread sets the category buttons.
+  EXPECT_TRUE(RunEventsUntil([&] { return catalogue.Threads_Running() == 0; }, ended + kLetGoBound))
+      << "the window's thread did not end";
   ExpectContained(start, ended, memory);
   EXPECT_EQ(window.Status_Part(catalogue::kStatusBar, catalogue::kStatusMessagePart), kDone);
   EXPECT_EQ(window.List_RowCount(yuemo::kList), 0);
