@@ -45,9 +45,8 @@ constexpr std::array<Category, kQinglanCategoryCount> kCategories{{
     {"游戏休闲", "sort014/list14", 3},
 }};
 
-// Book numbers: kNumberBase + category × kNumbersPerCategory + (page − 1) × 30 + row.
-constexpr int kNumberBase = 10000;
-constexpr int kNumbersPerCategory = 1000;
+// Book numbers from 10000: category × 1000 + (page − 1) × 30 + row.
+constexpr draw::BookNumbering kNumbering{10000, kQinglanEntriesPerPage};
 
 // 玄幻奇幻 page 1 row 7, and row 1 of 剧本教程 (a one-page category).
 constexpr std::array<int, 2> kWithoutDownloads{12007, 20001};
@@ -144,18 +143,13 @@ int Qinglan_BookNumber(int category, int page, int entry) {
       entry > kQinglanEntriesPerPage) {
     return 0;
   }
-  return kNumberBase + category * kNumbersPerCategory + (page - 1) * kQinglanEntriesPerPage + entry;
+  return kNumbering.NumberOf({category, page, entry});
 }
 
 std::optional<QinglanBook> Qinglan_Book(int book_number) {
-  const int offset = book_number - kNumberBase;
-  if (offset <= 0) return std::nullopt;
-  const int category = offset / kNumbersPerCategory;
-  const int index = offset % kNumbersPerCategory - 1;
-  if (index < 0) return std::nullopt;
-  const int page = index / kQinglanEntriesPerPage + 1;
-  const int entry = index % kQinglanEntriesPerPage + 1;
-  if (Qinglan_BookNumber(category, page, entry) != book_number) return std::nullopt;
+  const std::optional<draw::BookPlace> place = kNumbering.PlaceOf(book_number);
+  if (!place || Qinglan_BookNumber(place->category, place->page, place->entry) != book_number) return std::nullopt;
+  const auto [category, page, entry] = *place;
 
   QinglanBook book;
   book.number = book_number;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,31 @@ template <std::size_t N>
 std::string_view Pick(const std::array<std::string_view, N>& table, std::uint64_t draw) {
   return table[draw % N];
 }
+
+// Where a book is listed, and its number: base + category × 1000 + (page − 1) × the
+// entries a page + entry. The number alone gives the place back.
+struct BookPlace {
+  int category = 0;
+  int page = 0;
+  int entry = 0;
+};
+
+struct BookNumbering {
+  static constexpr int kPerCategory = 1000;
+  int base;
+  int per_page;
+
+  int NumberOf(const BookPlace& place) const {
+    return base + place.category * kPerCategory + (place.page - 1) * per_page + place.entry;
+  }
+  // The place a number stands for, whether or not a list shows it; nullopt for none.
+  std::optional<BookPlace> PlaceOf(int number) const {
+    const int offset = number - base;
+    const int index = offset % kPerCategory - 1;
+    if (offset <= 0 || index < 0) return std::nullopt;
+    return BookPlace{offset / kPerCategory, index / per_page + 1, index % per_page + 1};
+  }
+};
 
 // "thunder://" + base64("AA" + address + "ZZ").
 std::string ThunderLink(const std::string& address);

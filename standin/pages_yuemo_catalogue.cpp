@@ -46,9 +46,8 @@ constexpr std::array<Category, kYuemoCategoryCount> kCategories{{
     {"外国名著", "waiguo", "外国", 10, true},
 }};
 
-// Book numbers: kNumberBase + category × kNumbersPerCategory + (page − 1) × 20 + row.
-constexpr int kNumberBase = 50000;
-constexpr int kNumbersPerCategory = 1000;
+// Book numbers from 50000: category × 1000 + (page − 1) × 20 + row.
+constexpr draw::BookNumbering kNumbering{50000, kYuemoEntriesPerPage};
 
 // Page 1 of 玄幻奇幻 has one book of each kind (rows 5, 6, 7); the others are spread
 // over the catalogue: 历史军事's last page, 人物传记 (one page), 外国名著.
@@ -154,18 +153,13 @@ int Yuemo_BookNumber(int category, int page, int entry) {
       entry > kYuemoEntriesPerPage) {
     return 0;
   }
-  return kNumberBase + category * kNumbersPerCategory + (page - 1) * kYuemoEntriesPerPage + entry;
+  return kNumbering.NumberOf({category, page, entry});
 }
 
 std::optional<YuemoBook> Yuemo_Book(int book_number) {
-  const int offset = book_number - kNumberBase;
-  if (offset <= 0) return std::nullopt;
-  const int category = offset / kNumbersPerCategory;
-  const int index = offset % kNumbersPerCategory - 1;
-  if (index < 0) return std::nullopt;
-  const int page = index / kYuemoEntriesPerPage + 1;
-  const int entry = index % kYuemoEntriesPerPage + 1;
-  if (Yuemo_BookNumber(category, page, entry) != book_number) return std::nullopt;
+  const std::optional<draw::BookPlace> place = kNumbering.PlaceOf(book_number);
+  if (!place || Yuemo_BookNumber(place->category, place->page, place->entry) != book_number) return std::nullopt;
+  const auto [category, page, entry] = *place;
 
   YuemoBook book;
   book.number = book_number;
