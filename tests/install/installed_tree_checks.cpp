@@ -47,6 +47,7 @@
 #include "tests/launcher/launcher_fixture.h"
 #include "tests/support/http_fixture.h"
 #include "tests/support/list_view.h"
+#include "tests/support/site_windows.h"
 
 namespace mozhou::testing {
 
@@ -193,22 +194,8 @@ QWidget* Window_Titled(const QString& prefix) {
 }
 
 // One site's plug-in and window, for the road through the installed tree.
-struct SiteWindow {
-  const char* entry;         // the launcher's site-list entry that starts it
-  const char* plugin;        // its file in the plug-in folder
-  const char* title_prefix;  // the window's title when it opens
-  const char* list;          // the list view's control name
-  std::string (*category_name)(int);
-  int (*book_number)(int, int, int);
-  int rows;                  // rows of a full list page
-};
-
-const SiteWindow kQinglan{"青岚网【下载类】(正常)", "qinglan.so", "青岚测试", "青岚_列表框",
-                          &standin::Qinglan_CategoryName, &standin::Qinglan_BookNumber,
-                          standin::kQinglanEntriesPerPage};
-const SiteWindow kYuemo{"悦墨网【下载类】(正常)", "yuemo.so", "悦墨测试", "悦墨_列表框",
-                        &standin::Yuemo_CategoryName, &standin::Yuemo_BookNumber,
-                        standin::kYuemoEntriesPerPage};
+const SiteWindow& kQinglan = kQinglanWindow;
+const SiteWindow& kYuemo = kYuemoWindow;
 
 // What the drive of a site's window saw.
 struct Road {
@@ -225,15 +212,8 @@ void Site_ListCategory(QWidget* dialog, const SiteWindow& site, Road& road) {
     ~CloseAtEnd() { dialog->close(); }
   } close_at_end{dialog};
 
-  auto* category = dialog->findChild<QComboBox*>("组合框1");
-  ASSERT_NE(category, nullptr);
-  ASSERT_EQ(category->itemText(kCategory).toStdString(), site.category_name(kCategory));
-  category->setCurrentIndex(kCategory);
-  auto* go = dialog->findChild<QAbstractButton*>("按钮_GO1");
-  ASSERT_NE(go, nullptr);
-  go->click();
-  auto* list = dialog->findChild<QTreeView*>(site.list);
-  ASSERT_NE(list, nullptr);
+  QTreeView* list = nullptr;
+  ASSERT_NO_FATAL_FAILURE(Site_ChooseCategory(dialog, site, kCategory, list));
   road.rows = List_Rows(list);
   if (road.rows > 0) road.first_number = List_Text(list, 0, 0).toStdString();
 }

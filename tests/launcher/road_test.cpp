@@ -23,6 +23,7 @@
 #include "platform/library.h"
 #include "tests/launcher/launcher_fixture.h"
 #include "tests/support/list_view.h"
+#include "tests/support/site_windows.h"
 
 namespace mozhou::testing {
 namespace {
@@ -33,19 +34,8 @@ constexpr int kDrivePollMs = 20;
 const std::string kPluginDirectory = MOZHOU_BUILD_BIN "/bindll";
 
 // What the road needs to know of one site's plug-in and window.
-struct SiteWindow {
-  const char* entry;         // the launcher's site-list entry that starts it
-  const char* plugin;        // its file in the plug-in directory
-  const char* title_prefix;  // the window's title when it opens
-  const char* list;          // the list view's control name
-  const char* previewed;     // status bar part 1 once a preview has ended
-  std::string (*category_name)(int);
-};
-
-const SiteWindow kQinglan{"青岚网【下载类】(正常)", "qinglan.so", "青岚测试", "青岚_列表框",
-                          "加载书籍完毕", &standin::Qinglan_CategoryName};
-const SiteWindow kYuemo{"悦墨网【下载类】(正常)", "yuemo.so", "悦墨测试", "悦墨_列表框",
-                        "预览加载完毕.", &standin::Yuemo_CategoryName};
+const SiteWindow& kQinglan = kQinglanWindow;
+const SiteWindow& kYuemo = kYuemoWindow;
 
 // What the drive of a site's window saw.
 struct Road {
@@ -94,16 +84,8 @@ void Site_Drive(QWidget* dialog, const SiteWindow& site, Road& road) {
     ~CloseAtEnd() { dialog->close(); }
   } close_at_end{dialog};
 
-  auto* category = dialog->findChild<QComboBox*>("组合框1");
-  ASSERT_NE(category, nullptr);
-  ASSERT_EQ(category->itemText(kCategory).toStdString(), site.category_name(kCategory));
-  category->setCurrentIndex(kCategory);
-  auto* go = dialog->findChild<QAbstractButton*>("按钮_GO1");
-  ASSERT_NE(go, nullptr);
-  go->click();
-
-  auto* list = dialog->findChild<QTreeView*>(site.list);
-  ASSERT_NE(list, nullptr);
+  QTreeView* list = nullptr;
+  ASSERT_NO_FATAL_FAILURE(Site_ChooseCategory(dialog, site, kCategory, list));
   road.rows = List_Rows(list);
   ASSERT_GT(road.rows, 0);
   road.first_number = List_Text(list, 0, 0).toStdString();
