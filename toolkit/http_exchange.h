@@ -36,7 +36,8 @@ struct HttpResponseHead {
 // ("HTTP/...") starts a new response, so only the last response counts (a 1xx before it
 // is dropped), and header text past 1 MiB is cut off. The kept headers are that response's
 // text up to the first zero byte. With `store_cookies` every Set-Cookie line of the
-// response (kept or not) is stored in the cookie store for `host`.
+// response (kept or not) is stored in the cookie store for `host`. A Set-Cookie line that
+// holds a control character other than TAB (a carriage return, a zero byte) is ignored.
 HttpResponseHead Http_ReadResponse(std::string_view raw_headers, const std::string& host,
                                    bool store_cookies);
 

@@ -170,9 +170,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string_view> fields = mozhou::fuzz::SplitAll(mozhou::fuzz::AsText(data, size), '\x1F');
   const ReplaceOptions options = OptionsOf(fields[0]);
   const std::string_view text = fields.size() > 1 ? fields[1] : std::string_view();
+  // Each pair can multiply the text by its replacement's length over its find text's, and
+  // the pairs work one after the other: 800 bytes of input can ask for 80 MB. Pairs are
+  // taken while the result stays below kResultBound, which the program's own constant
+  // pairs never come near.
+  constexpr double kResultBound = 1 << 20;
   std::vector<ReplacePair> pairs;
+  double bound = static_cast<double>(text.size()) + 1;
   for (std::size_t i = 2; i < fields.size() && pairs.size() < 7; i += 2) {
-    pairs.push_back({fields[i], i + 1 < fields.size() ? fields[i + 1] : std::string_view()});
+    const ReplacePair pair{fields[i], i + 1 < fields.size() ? fields[i + 1] : std::string_view()};
+    if (pairs.size() < mozhou::kMaxReplacePairs && !pair.find.empty()) {
+      bound *= std::max(1.0, static_cast<double>(pair.replacement.size()) /
+                                 static_cast<double>(pair.find.size()));
+      if (bound > kResultBound) break;
+    }
+    pairs.push_back(pair);
   }
 
   CheckReplace(text, pairs, options);
