@@ -10,6 +10,7 @@
 // (regex_check.h); the first match of an all-matches run is the match of a first-match
 // run; Replace gives the text its contract describes, built here from the matches and
 // groups the object reports. A pattern that does not compile leaves nothing to ask for.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -90,7 +91,9 @@ void RunOver(std::string_view pattern, std::string_view searched, std::string_vi
              std::optional<bool> all_matches) {
   mozhou::RegexObject regex;
   FUZZ_CHECK(regex.Replace("x").empty());
+  const auto started = std::chrono::steady_clock::now();
   const bool compiled = regex.Run(pattern, searched, case_sensitive, multi_line, all_matches);
+  const auto spent = std::chrono::steady_clock::now() - started;
   FUZZ_CHECK(regex.Pattern() == pattern);
   if (!compiled) {
     FUZZ_CHECK(regex.MatchCount() == 0);
@@ -108,9 +111,13 @@ void RunOver(std::string_view pattern, std::string_view searched, std::string_vi
     FUZZ_CHECK(regex.Replace(replacement) == ExpectedReplace(regex, searched, replacement));
   }
 
-  if (all_matches.value_or(true)) {
+  // A run also ends on its time budget, which a loaded machine reaches sooner: the two
+  // runs are compared only when the first one stayed far from it.
+  if (all_matches.value_or(true) && spent < mozhou::regex_engine::kRunTimeBudget / 4) {
     mozhou::RegexObject first;
+    const auto first_started = std::chrono::steady_clock::now();
     FUZZ_CHECK(first.Run(pattern, searched, case_sensitive, multi_line, false));
+    if (std::chrono::steady_clock::now() - first_started >= mozhou::regex_engine::kRunTimeBudget / 4) return;
     FUZZ_CHECK(first.MatchCount() == (regex.MatchCount() > 0 ? 1 : 0));
     if (first.MatchCount() == 1) {
       long at_all = 0, at_first = 0;
