@@ -1,11 +1,13 @@
 // Preview, jump by number and the detail area.
 #include <QBuffer>
 #include <QImage>
+#include <QTimer>
 #include <iterator>
 #include <random>
 
 #include "tests/qinglan/catalogue_fixture.h"
 #include "tests/qinglan/catalogue_pages.h"
+#include "tests/support/gate.h"
 #include "tests/support/http_fixture.h"
 
 namespace mozhou::testing {
@@ -51,6 +53,27 @@ TEST_F(DetailTest, JumpFillsTitleCoverCleanDescriptionAndLinks) {
   EXPECT_EQ(desktop->Entries("input"),
             std::vector<std::string>{"input|编号跳转|请输入青岚编号!\r\n例:12345"});
   EXPECT_EQ(Status(1), "") << "the jump writes no status text";
+}
+
+// The cover is read while the window's events keep running: the cover server answers
+// only when a timer of the window's thread opens its gate. A frozen window would leave
+// the read to its time-out and the cover empty.
+TEST_F(DetailTest, WindowKeepsRunningWhileTheCoverIsRead) {
+  Gate gate;
+  server.Get("/cover/slow.png", gate.Hold(PngBytes(), "image/png"));
+  server.ServeBytes("/Shtml43.html", Qinglan_DetailPage("慢封面", "简介", "thunder://QUFodHRwOi8vYS9iWlo=",
+                                                        "/down/43.txt", "/cover/slow.png"));
+  int probes_while_held = 0;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    if (gate.Held() > 0 && ++probes_while_held == 3) gate.Open();
+  });
+  probe.start(5);
+  Jump("43");
+  probe.stop();
+  EXPECT_GE(probes_while_held, 3);
+  EXPECT_FALSE(window().Picture_IsEmpty(qinglan::kCover));
+  EXPECT_EQ(window().Title(), "慢封面 - 青岚测试1.3.1版");
 }
 
 TEST_F(DetailTest, EmptyNumberAsksForACorrectOneAndFetchesNothing) {

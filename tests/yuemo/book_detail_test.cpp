@@ -1,7 +1,5 @@
 // Preview (on a thread of its own), jump by number and the detail area.
-#include <condition_variable>
-#include <mutex>
-
+#include "tests/support/gate.h"
 #include "tests/support/http_fixture.h"
 #include "tests/yuemo/catalogue_fixture.h"
 #include "tests/yuemo/yuemo_pages.h"
@@ -180,36 +178,6 @@ TEST_F(DetailTest, AddressesWithOtherSchemesAreNeitherReadNorHandedOn) {
   Click(yuemo::kThunderDownloadButton);
   EXPECT_TRUE(desktop->Entries("download").empty());
 }
-
-// A handler that holds its answer until the test opens the gate (or the server stops).
-class Gate final {
- public:
-  LoopbackServer::Handler Hold(std::string body, const char* type = "text/html") {
-    return [this, body = std::move(body), type](const httplib::Request&, httplib::Response& response) {
-      std::unique_lock lock(mutex_);
-      ++held_;
-      cv_.notify_all();
-      cv_.wait(lock, [this] { return open_; });
-      response.set_content(body, type);
-    };
-  }
-  void Open() {
-    const std::lock_guard lock(mutex_);
-    open_ = true;
-    cv_.notify_all();
-  }
-  int Held() {
-    const std::lock_guard lock(mutex_);
-    return held_;
-  }
-  ~Gate() { Open(); }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  bool open_ = false;
-  int held_ = 0;
-};
 
 class OverlapTest : public DetailTest {
  protected:
