@@ -42,14 +42,21 @@ std::string WholeNumberPart(const std::string& text) {
   return kept;
 }
 
+// The queue the desktop's dialogs go through. Never destroyed: like the application, it
+// serves the whole life of the process. The session desktop makes it when it is made,
+// which is on the GUI thread, so the queue's receiver is that thread's own object.
+GuiQueue& DesktopQueue() {
+  if (QCoreApplication::instance() == nullptr) EnsureApplication();
+  static GuiQueue* const queue = new GuiQueue;
+  return *queue;
+}
+
 // Runs `step` on the GUI thread and gives its result; a caller on another thread waits
 // (the GUI thread must be running an event loop, as it does while windows are open).
 template <typename Step>
 auto OnGuiThread(Step step) -> std::invoke_result_t<Step> {
   using Result = std::invoke_result_t<Step>;
-  if (QCoreApplication::instance() == nullptr) EnsureApplication();
-  // Never destroyed: like the application, it serves the whole life of the process.
-  static GuiQueue* const queue = new GuiQueue;
+  GuiQueue* const queue = &DesktopQueue();
   if constexpr (std::is_void_v<Result>) {
     queue->Ask<bool>([&step] {
       step();
@@ -114,6 +121,10 @@ std::string RunInputBox(const std::string& prompt, const std::string& title,
 
 class SessionDesktop final : public Desktop {
  public:
+  SessionDesktop() {
+    if (QCoreApplication::instance() != nullptr) DesktopQueue();
+  }
+
   MessageAnswer Message(const std::string& text, const std::string& title,
                         MessageButtons buttons) override {
     return OnGuiThread([&] {
