@@ -55,9 +55,12 @@ run_one() {
   mkdir -p "$work/corpus"
   rm -f "$work"/log "$work"/status
   local status=0
+  local seeds=("tests/fuzz/corpus/$target")
+  # The patterns read the same pages the page text step starts from, and more of their own.
+  [ "$target" = regex_own_patterns ] && seeds+=("tests/fuzz/corpus/page_text")
   "$build_dir/fuzz/bin/fuzz_$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" \
     -timeout="${time_limit[$target]}" -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$work/" "$work/corpus" "tests/fuzz/corpus/$target" \
+    -artifact_prefix="$work/" "$work/corpus" "${seeds[@]}" \
     >"$work/log" 2>&1 || status=$?
   echo "$status" >"$work/status"
 }
