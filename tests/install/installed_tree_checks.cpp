@@ -80,8 +80,6 @@ using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
 constexpr int kCategory = 2;  // "玄幻奇幻" on both sites
-constexpr int kDriveAttempts = 500;
-constexpr int kDrivePollMs = 20;
 constexpr auto kArrivalSlice = std::chrono::seconds(1);
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -186,12 +184,6 @@ bool Mapped(const std::set<std::string>& mapped, const std::string& file) {
   return mapped.contains(wanted);
 }
 
-QWidget* Window_Titled(const QString& prefix) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->isVisible() && top->windowTitle().startsWith(prefix)) return top;
-  }
-  return nullptr;
-}
 
 // One site's plug-in and window, for the road through the installed tree.
 const SiteWindow& kQinglan = kQinglanWindow;
@@ -386,18 +378,10 @@ class InstalledRoadTest : public InstalledTreeTest {
   void Travel(const SiteWindow& site, Road& road) {
     window().SetText("组合框1", site.entry);
     ASSERT_EQ(window().Text("组合框1"), site.entry) << "the launcher does not list the site";
-    int attempts = 0;
-    std::function<void()> drive = [&] {
-      QWidget* dialog = Window_Titled(site.title_prefix);
-      if (dialog == nullptr) {
-        if (++attempts < kDriveAttempts) QTimer::singleShot(kDrivePollMs, drive);
-        return;
-      }
-      road.reached = true;
+    Site_WhenShown(site.title_prefix, [&](QWidget* dialog) {
       road.launcher_hidden = !window().IsVisible();
       Site_ListCategory(dialog, site, road);
-    };
-    QTimer::singleShot(0, drive);
+    }, road.reached);
     Click("按钮1");  // returns once the site's window has closed
 
     EXPECT_THAT(desktop->Entries("message"), IsEmpty());

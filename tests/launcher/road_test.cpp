@@ -29,8 +29,6 @@ namespace mozhou::testing {
 namespace {
 
 constexpr int kCategory = 2;  // "玄幻奇幻" on both sites
-constexpr int kDriveAttempts = 500;
-constexpr int kDrivePollMs = 20;
 const std::string kPluginDirectory = MOZHOU_BUILD_BIN "/bindll";
 
 // What the road needs to know of one site's plug-in and window.
@@ -47,12 +45,6 @@ struct Road {
   std::string caption;
 };
 
-QWidget* Window_Titled(const QString& prefix) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->isVisible() && top->windowTitle().startsWith(prefix)) return top;
-  }
-  return nullptr;
-}
 
 // Runs the GUI thread's events until `done` holds; false when the safety bound passed.
 bool RunEventsUntil(const std::function<bool()>& done) {
@@ -133,18 +125,10 @@ class LauncherRoadTest : public LauncherTest {
     ASSERT_EQ(window().Text("组合框1"), site.entry) << "the launcher does not list the site";
     ASSERT_TRUE(desktop->log().empty());
 
-    int attempts = 0;
-    std::function<void()> drive = [&] {
-      QWidget* dialog = Window_Titled(site.title_prefix);
-      if (dialog == nullptr) {
-        if (++attempts < kDriveAttempts) QTimer::singleShot(kDrivePollMs, drive);
-        return;
-      }
-      road.reached = true;
+    Site_WhenShown(site.title_prefix, [&](QWidget* dialog) {
       road.launcher_hidden = !window().IsVisible();
       Site_Drive(dialog, site, road);
-    };
-    QTimer::singleShot(0, drive);
+    }, road.reached);
     Click("按钮1");  // returns once the site's window has closed
 
     ASSERT_TRUE(road.reached) << "the window " << site.title_prefix << " did not open";
