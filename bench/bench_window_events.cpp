@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/codepage.h"
-#include "platform/desktop.h"
+#include "ui/desktop.h"
 #include "plugins/yuemo/catalogue_window.h"
 #include "plugins/yuemo/catalogue_window_table.h"
 #include "standin/standin.h"

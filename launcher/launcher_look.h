@@ -7,7 +7,7 @@
 // whole with its page; "当前版本: 1.3.1 版" reads as one line across 标签1 and 编辑框2.
 #pragma once
 
-#include "platform/window.h"
+#include "ui/window.h"
 
 namespace mozhou::launcher {
 

@@ -6,7 +6,7 @@
 #include "launcher/plugin_handoff.h"
 #include "launcher/launcher_look.h"
 #include "launcher/update_check.h"
-#include "platform/desktop.h"
+#include "ui/desktop.h"
 #include "platform/library.h"
 #include "platform/settings.h"
 

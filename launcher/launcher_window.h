@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/process.h"
-#include "platform/window.h"
+#include "ui/window.h"
 
 namespace mozhou::launcher {
 

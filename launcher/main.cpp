@@ -4,7 +4,7 @@
 
 #include "launcher/launcher_window.h"
 #include "platform/process.h"
-#include "platform/window.h"
+#include "ui/window.h"
 
 int main() {
   QApplication& application = mozhou::ui::EnsureApplication();

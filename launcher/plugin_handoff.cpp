@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "launcher/launcher_window.h"
-#include "platform/desktop.h"
+#include "ui/desktop.h"
 #include "platform/library.h"
 
 namespace mozhou::launcher {

@@ -16,7 +16,7 @@
 #include <chrono>
 #include <string_view>
 
-#include "platform/window.h"
+#include "ui/window.h"
 
 namespace mozhou::launcher {
 

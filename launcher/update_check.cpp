@@ -5,7 +5,7 @@
 
 #include "launcher/launcher_window.h"
 #include "launcher/site_list.h"
-#include "platform/desktop.h"
+#include "ui/desktop.h"
 #include "platform/settings.h"
 #include "toolkit/regex_object.h"
 #include "toolkit/text.h"

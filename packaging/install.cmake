@@ -2,7 +2,8 @@
 #
 # Under the prefix:
 #   bin/mozhou, bin/mozhou-fetch, bin/mozhou-standin
-#   lib/mozhou/libmozhou_platform.so     shared by the programs and the plug-ins
+#   lib/mozhou/libmozhou_platform.so     shared by the programs and the plug-ins (no Qt)
+#   lib/mozhou/libmozhou_ui.so           the window layer, for the launcher and plug-ins
 #   lib/mozhou/bindll/qinglan.so, yuemo.so
 #   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/{48x48,128x128,256x256}/apps/<id>.png, scalable/apps/<id>.svg
@@ -16,7 +17,7 @@
 # and runs CPack.
 include(GNUInstallDirs)
 
-set(MOZHOU_DESKTOP_ID io.github.mozhou.Mozhou)  # as ui::kDesktopId (platform/program_identity.h)
+set(MOZHOU_DESKTOP_ID io.github.mozhou.Mozhou)  # as ui::kDesktopId (ui/program_identity.h)
 set(MOZHOU_PRIVATE_DIR lib/mozhou)
 set(MOZHOU_PLUGIN_DIR ${MOZHOU_PRIVATE_DIR}/bindll)
 set(MOZHOU_ICON_SIZES 48 128 256)  # as ui::kIconSizes
@@ -70,7 +71,8 @@ set_target_properties(launcher mozhou-fetch mozhou-standin PROPERTIES
   INSTALL_RPATH "$ORIGIN/../${MOZHOU_PRIVATE_DIR}")
 set_target_properties(qinglan yuemo PROPERTIES INSTALL_RPATH "$ORIGIN/..")
 
-install(TARGETS mozhou_platform LIBRARY DESTINATION ${MOZHOU_PRIVATE_DIR} NAMELINK_SKIP)
+set_target_properties(mozhou_ui PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS mozhou_platform mozhou_ui LIBRARY DESTINATION ${MOZHOU_PRIVATE_DIR} NAMELINK_SKIP)
 install(TARGETS qinglan yuemo LIBRARY DESTINATION ${MOZHOU_PLUGIN_DIR})
 install(TARGETS mozhou-fetch mozhou-standin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The launcher is bin/launcher in the build tree and bin/mozhou when installed:
@@ -110,7 +112,7 @@ install(FILES ${packaging_source}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${packaging_binary}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 add_custom_target(installable)
-add_dependencies(installable launcher qinglan yuemo mozhou_platform mozhou-fetch mozhou-standin
+add_dependencies(installable launcher qinglan yuemo mozhou_platform mozhou_ui mozhou-fetch mozhou-standin
                  mozhou_desktop_files)
 if(TARGET mozhou-check)
   add_dependencies(installable mozhou-check)

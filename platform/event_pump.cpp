@@ -1,27 +1,34 @@
 #include "platform/event_pump.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
-#include <QTimer>
-
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace mozhou::pump {
+namespace {
 
-// While a GUI-thread wait runs, Finish() wakes that thread's event dispatcher. The waker
-// is installed and removed under the completion's lock, so a worker never calls it after
-// the wait has returned.
+std::atomic<GuiLoop*> installed_loop{nullptr};
+
+GuiLoop* GuiLoopOfThisThread() {
+  GuiLoop* loop = installed_loop.load(std::memory_order_acquire);
+  return loop != nullptr && loop->OnGuiThread() ? loop : nullptr;
+}
+
+}  // namespace
+
+void GuiLoop_Install(GuiLoop* loop) { installed_loop.store(loop, std::memory_order_release); }
+
+// While a GUI-thread wait runs, Finish() wakes that thread's event loop. The waker is
+// installed and removed under the completion's lock, so a worker never calls it after the
+// wait has returned.
 class WaitScope final {
  public:
-  explicit WaitScope(Completion& completion) : completion_(completion) {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+  WaitScope(Completion& completion, const GuiLoop& loop) : completion_(completion) {
+    std::function<void()> wake = loop.Waker();
     std::lock_guard lock(completion_.mutex_);
     previous_ = std::move(completion_.waker_);
-    completion_.waker_ = [dispatcher, previous = previous_] {
-      if (dispatcher != nullptr) dispatcher->wakeUp();
+    completion_.waker_ = [wake = std::move(wake), previous = previous_] {
+      if (wake) wake();
       if (previous) previous();
     };
   }
@@ -58,26 +65,20 @@ bool Completion::IsFinished() const {
 
 namespace {
 
-// The bounding timer is armed for whole milliseconds, rounded up, so the last pass does
-// not spin on a sub-millisecond remainder.
-int RemainingMs(Clock::time_point deadline) {
-  const auto left = deadline - Clock::now();
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return static_cast<int>(std::clamp<decltype(ms)>(ms, 0, 1'000'000'000));
+// Each pass waits for whole milliseconds, rounded up, so the last pass does not spin on a
+// sub-millisecond remainder.
+std::chrono::milliseconds Remaining(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+  return std::clamp(left, std::chrono::milliseconds(0), std::chrono::milliseconds(1'000'000'000));
 }
 
-bool WaitWithEvents(Completion& completion, Clock::time_point deadline) {
-  WaitScope scope(completion);
+bool WaitWithEvents(Completion& completion, Clock::time_point deadline, GuiLoop& loop) {
+  WaitScope scope(completion, loop);
   for (;;) {
     if (completion.IsFinished()) return true;
-    const int remaining = RemainingMs(deadline);
-    if (remaining <= 0) break;
-    // Each pass waits at most for the time that is left.
-    QTimer bound;
-    bound.setSingleShot(true);
-    bound.setTimerType(Qt::PreciseTimer);
-    bound.start(remaining);
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+    const auto remaining = Remaining(deadline);
+    if (remaining.count() <= 0) break;
+    loop.RunEvents(remaining);
   }
   return completion.IsFinished();
 }
@@ -85,17 +86,14 @@ bool WaitWithEvents(Completion& completion, Clock::time_point deadline) {
 }  // namespace
 
 bool Wait(Completion& completion, Clock::time_point deadline) {
-  if (OnGuiThread()) return WaitWithEvents(completion, deadline);
+  if (GuiLoop* loop = GuiLoopOfThisThread()) return WaitWithEvents(completion, deadline, *loop);
   return WaitScope::PlainWait(completion, deadline);
 }
 
 void ProcessPendingEvents() {
-  if (OnGuiThread()) QCoreApplication::processEvents();
+  if (GuiLoop* loop = GuiLoopOfThisThread()) loop->RunPendingEvents();
 }
 
-bool OnGuiThread() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  return app != nullptr && QThread::currentThread() == app->thread();
-}
+bool OnGuiThread() { return GuiLoopOfThisThread() != nullptr; }
 
 }  // namespace mozhou::pump

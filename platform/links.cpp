@@ -1,10 +1,10 @@
 #include "platform/links.h"
 
-#include <QByteArray>
-#include <QStringDecoder>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/ascii_text.h"
@@ -36,10 +36,50 @@ std::string SchemeOf(std::string_view address) {
   return {};
 }
 
-bool IsValidUtf8(const QByteArray& bytes) {
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString text = decoder.decode(bytes);  // decoding happens on conversion
-  return !decoder.hasError();
+bool IsValidUtf8(std::string_view bytes) {
+  const auto* text = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto length = static_cast<std::int32_t>(bytes.size());
+  for (std::int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(text, i, length, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+int Base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+// Standard base64; the closing "=" may be left out. Anything else — other characters,
+// "=" inside, a lone last character — is no base64 text.
+std::optional<std::string> Base64_Decode(std::string_view text) {
+  std::size_t padding = 0;
+  while (padding < 2 && text.size() > padding && text[text.size() - 1 - padding] == '=') ++padding;
+  if (padding > 0 && text.size() % 4 != 0) return std::nullopt;
+  text.remove_suffix(padding);
+  if (text.size() % 4 == 1) return std::nullopt;
+
+  std::string bytes;
+  bytes.reserve(text.size() / 4 * 3 + 2);
+  std::uint32_t bits = 0;
+  int bit_count = 0;
+  for (const char c : text) {
+    const int value = Base64Value(c);
+    if (value < 0) return std::nullopt;
+    bits = (bits << 6) | static_cast<std::uint32_t>(value);
+    bit_count += 6;
+    if (bit_count >= 8) {
+      bit_count -= 8;
+      bytes.push_back(static_cast<char>((bits >> bit_count) & 0xFF));
+    }
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -83,23 +123,15 @@ std::optional<std::string> Thunder_Decode(const std::string& thunder_link) {
   link.remove_prefix(kThunderPrefix.size());
   if (link.ends_with('/')) link.remove_suffix(1);  // some sites close the link with "/"
 
-  const auto decoded = QByteArray::fromBase64Encoding(
-      QByteArray(link.data(), static_cast<qsizetype>(link.size())),
-      QByteArray::AbortOnBase64DecodingErrors);
-  if (!decoded) return std::nullopt;
-  const QByteArray& wrapped = *decoded;
-  const auto wrap_size = static_cast<qsizetype>(kThunderInnerStart.size() + kThunderInnerEnd.size());
-  if (wrapped.size() < wrap_size || !wrapped.startsWith(kThunderInnerStart.data()) ||
-      !wrapped.endsWith(kThunderInnerEnd.data())) {
+  const std::optional<std::string> wrapped = Base64_Decode(link);
+  if (!wrapped || wrapped->size() < kThunderInnerStart.size() + kThunderInnerEnd.size() ||
+      !wrapped->starts_with(kThunderInnerStart) || !wrapped->ends_with(kThunderInnerEnd)) {
     return std::nullopt;
   }
-  const QByteArray inner_bytes =
-      wrapped.mid(static_cast<qsizetype>(kThunderInnerStart.size()), wrapped.size() - wrap_size);
+  const std::string_view inner_bytes = std::string_view(*wrapped).substr(
+      kThunderInnerStart.size(), wrapped->size() - kThunderInnerStart.size() - kThunderInnerEnd.size());
   // The sites build their Thunder links from GBK addresses; a UTF-8 one is taken as it is.
-  std::string inner = IsValidUtf8(inner_bytes)
-                          ? inner_bytes.toStdString()
-                          : codepage::Gbk_ToUtf8(std::string_view(inner_bytes.constData(),
-                                                                  static_cast<std::size_t>(inner_bytes.size())));
+  std::string inner = IsValidUtf8(inner_bytes) ? std::string(inner_bytes) : codepage::Gbk_ToUtf8(inner_bytes);
   if (!Link_IsWeb(inner)) return std::nullopt;
   return inner;
 }

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "launcher/launcher_window.h"
-#include "platform/desktop.h"
-#include "platform/window.h"
+#include "ui/desktop.h"
+#include "ui/window.h"
 #include "plugins/qinglan/catalogue_window.h"
 #include "plugins/qinglan/catalogue_window_table.h"
 #include "plugins/yuemo/catalogue_window.h"

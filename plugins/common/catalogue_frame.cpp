@@ -1,6 +1,6 @@
 #include "plugins/common/catalogue_frame.h"
 
-#include "platform/desktop.h"
+#include "ui/desktop.h"
 #include "toolkit/memory_trim.h"
 #include "toolkit/text.h"
 #include "toolkit/web_fetch.h"

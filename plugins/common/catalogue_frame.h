@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window.h"
+#include "ui/window.h"
 
 namespace mozhou::catalogue {
 

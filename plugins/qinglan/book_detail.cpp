@@ -1,5 +1,5 @@
 // Preview, jump by book number and Book_LoadDetail.
-#include "platform/desktop.h"
+#include "ui/desktop.h"
 #include "plugins/common/catalogue_frame.h"
 #include "plugins/common/picture_read.h"
 #include "plugins/qinglan/catalogue_window.h"

@@ -1,7 +1,7 @@
 #include "plugins/qinglan/catalogue_window.h"
 
-#include "platform/desktop.h"
-#include "platform/gui_post.h"
+#include "ui/desktop.h"
+#include "ui/gui_post.h"
 #include "plugins/common/catalogue_frame.h"
 #include "plugins/qinglan/catalogue_window_table.h"
 #include "plugins/qinglan/kept_texts.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/window.h"
+#include "ui/window.h"
 #include "plugins/common/newest_load.h"
 
 namespace mozhou::qinglan {

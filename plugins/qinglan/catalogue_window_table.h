@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/window.h"
+#include "ui/window.h"
 
 namespace mozhou::qinglan {
 

@@ -2,7 +2,7 @@
 // and Book_LoadDetail, which both end in.
 #include <vector>
 
-#include "platform/desktop.h"
+#include "ui/desktop.h"
 #include "plugins/common/catalogue_frame.h"
 #include "plugins/common/picture_read.h"
 #include "plugins/yuemo/catalogue_window.h"

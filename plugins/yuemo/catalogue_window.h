@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/gui_post.h"
-#include "platform/window.h"
+#include "ui/gui_post.h"
+#include "ui/window.h"
 #include "plugins/common/newest_load.h"
 
 namespace mozhou::yuemo {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/settings.h"
-#include "platform/window.h"
+#include "ui/window.h"
 #include "plugins/yuemo/catalogue_window.h"
 
 extern "C" __attribute__((visibility("default"))) int 加载悦墨(const char* argument) noexcept {

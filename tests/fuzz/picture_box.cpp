@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/window.h"
+#include "ui/window.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/program_identity.h"
+#include "ui/program_identity.h"
 
 namespace mozhou::testing {
 
@@ -19,6 +19,7 @@ std::set<std::string> Tree_ExpectedFiles() {
       "bin/mozhou-fetch",
       "bin/mozhou-standin",
       "lib/mozhou/libmozhou_platform.so",
+      "lib/mozhou/libmozhou_ui.so",
       "lib/mozhou/bindll/qinglan.so",
       "lib/mozhou/bindll/yuemo.so",
       "share/applications/" + id + ".desktop",

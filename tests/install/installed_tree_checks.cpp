@@ -41,7 +41,7 @@
 #include <vector>
 
 #include "launcher/launcher_window.h"
-#include "platform/program_identity.h"
+#include "ui/program_identity.h"
 #include "standin/standin.h"
 #include "tests/install/installed_tree.h"
 #include "tests/launcher/launcher_fixture.h"
@@ -77,6 +77,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 constexpr int kCategory = 2;  // "玄幻奇幻" on both sites
@@ -231,7 +232,10 @@ TEST_P(InstalledTreeTest, HoldsTheProgramsLibrariesAndDesktopFilesOnlyWithTheirM
 TEST_P(InstalledTreeTest, FindsEveryLibraryInsideTheTreeThroughRunPathsFromTheProgram) {
   ASSERT_FALSE(Tool_Path("readelf").empty());
   ASSERT_FALSE(Tool_Path("ldd").empty());
-  const std::string platform = Path("lib/mozhou/libmozhou_platform.so");
+  const std::string platform_file = "lib/mozhou/libmozhou_platform.so";
+  const std::string ui_file = "lib/mozhou/libmozhou_ui.so";
+  // What has windows links the window layer; the command-line tools stay without Qt.
+  const std::set<std::string> without_windows = {"bin/mozhou-fetch", "bin/mozhou-check", platform_file};
   for (const std::string& file : Tree_ElfFiles()) {
     SCOPED_TRACE(file);
     const std::vector<std::string> run_paths = RunPaths(Path(file));
@@ -239,15 +243,23 @@ TEST_P(InstalledTreeTest, FindsEveryLibraryInsideTheTreeThroughRunPathsFromThePr
       EXPECT_THAT(run_paths, ElementsAre("$ORIGIN/../lib/mozhou"));
     } else if (file.starts_with("lib/mozhou/bindll/")) {
       EXPECT_THAT(run_paths, ElementsAre("$ORIGIN/.."));
+    } else if (file == ui_file) {
+      EXPECT_THAT(run_paths, ElementsAre("$ORIGIN"));
     } else {
       EXPECT_THAT(run_paths, IsEmpty()) << "the platform library needs only system libraries";
     }
     const std::map<std::string, std::string> libraries = Resolved(Path(file));
     for (const auto& [name, path] : libraries) EXPECT_NE(path, "not found") << name;
-    if (file != "lib/mozhou/libmozhou_platform.so") {
-      ASSERT_TRUE(libraries.contains("libmozhou_platform.so"));
-      EXPECT_TRUE(fs::equivalent(libraries.at("libmozhou_platform.so"), platform))
-          << libraries.at("libmozhou_platform.so");
+    const auto expect_from_tree = [&](const std::string& library_file) {
+      const std::string name = fs::path(library_file).filename();
+      ASSERT_TRUE(libraries.contains(name)) << name;
+      EXPECT_TRUE(fs::equivalent(libraries.at(name), Path(library_file))) << libraries.at(name);
+    };
+    if (file != platform_file) expect_from_tree(platform_file);
+    if (without_windows.contains(file)) {
+      for (const auto& [name, path] : libraries) EXPECT_THAT(name, Not(HasSubstr("Qt"))) << path;
+    } else if (file == "bin/mozhou" || file.starts_with("lib/mozhou/bindll/")) {
+      expect_from_tree(ui_file);
     }
   }
 }

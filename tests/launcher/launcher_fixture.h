@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "launcher/launcher_window.h"
-#include "platform/desktop.h"
+#include "ui/desktop.h"
 #include "standin/standin.h"
 #include "tests/support/scripted_desktop_scope.h"
 #include "tests/support/http_fixture.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/desktop.h"
+#include "ui/desktop.h"
 #include "plugins/qinglan/catalogue_window.h"
 #include "plugins/qinglan/catalogue_window_table.h"
 #include "plugins/qinglan/kept_texts.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/desktop.h"
+#include "ui/desktop.h"
 
 namespace mozhou::testing {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window.h"
+#include "ui/window.h"
 #include "tests/support/scripted_desktop_scope.h"
 
 namespace mozhou::ui {

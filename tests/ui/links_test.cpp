@@ -66,6 +66,10 @@ TEST(ThunderDecodeTest, RoundTrip) {
     EXPECT_EQ(Thunder_Decode(ThunderOf("AA" + inner + "ZZ")), inner);
   }
   EXPECT_EQ(Thunder_Decode("Thunder://" + ThunderOf("AAhttp://a/ZZ").substr(10) + "/"), "http://a/");
+  // The closing "=" may be left out.
+  const std::string padded = ThunderOf("AAhttp://ab/ZZ");
+  ASSERT_TRUE(padded.ends_with("="));
+  EXPECT_EQ(Thunder_Decode(padded.substr(0, padded.find('='))), "http://ab/");
 }
 
 TEST(ThunderDecodeTest, GbkInnerAddressBecomesUtf8) {
@@ -82,6 +86,9 @@ TEST(ThunderDecodeTest, Refusals) {
       ThunderOf("AAjavascript:alert(1)ZZ"),
       ThunderOf("AAZZ"),
       ThunderOf("AZ"),
+      "thunder://QUFodHRwOi8vYS9a=Wg==",  // "=" inside
+      "thunder://QUFodHRwOi8vYS9aWg===",  // three "="
+      "thunder://QUFodHRwOi8vYS9aW",      // a lone last character
       "http://127.0.0.1/a.zip",
       "thunder://",
       "",

@@ -19,7 +19,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/desktop.h"
+#include "ui/desktop.h"
 
 namespace mozhou::ui {
 namespace {

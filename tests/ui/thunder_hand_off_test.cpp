@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/desktop.h"
+#include "ui/desktop.h"
 
 namespace mozhou::ui {
 namespace {

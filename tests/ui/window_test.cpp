@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window.h"
+#include "ui/window.h"
 #include "tests/support/list_view.h"
 #include "tests/support/scripted_desktop_scope.h"
 

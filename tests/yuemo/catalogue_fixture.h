@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/desktop.h"
+#include "ui/desktop.h"
 #include "plugins/yuemo/catalogue_window.h"
 #include "plugins/yuemo/catalogue_window_table.h"
 #include "plugins/yuemo/kept_texts.h"

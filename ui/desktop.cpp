@@ -1,4 +1,4 @@
-#include "platform/desktop.h"
+#include "ui/desktop.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,10 +21,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/gui_post.h"
+#include "ui/gui_post.h"
 #include "platform/links.h"
 #include "platform/process.h"
-#include "platform/window.h"
+#include "ui/window.h"
 
 namespace mozhou::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window.h"
+#include "ui/window.h"
 
 class QLabel;
 class QMenu;

@@ -1,4 +1,4 @@
-#include "platform/list_model.h"
+#include "ui/list_model.h"
 
 #include <utility>
 

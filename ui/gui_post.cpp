@@ -1,4 +1,4 @@
-#include "platform/gui_post.h"
+#include "ui/gui_post.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,4 +1,4 @@
-#include "platform/window_controls.h"
+#include "ui/window_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,8 +20,8 @@
 
 #include <utility>
 
-#include "platform/desktop.h"
-#include "platform/list_model.h"
+#include "ui/desktop.h"
+#include "ui/list_model.h"
 
 namespace mozhou::ui::controls {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/window.h"
+#include "ui/window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -23,12 +23,12 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/desktop.h"
-#include "platform/gui_post.h"
+#include "ui/desktop.h"
+#include "ui/gui_post.h"
 #include "platform/links.h"
-#include "platform/list_model.h"
-#include "platform/program_identity.h"
-#include "platform/window_controls.h"
+#include "ui/list_model.h"
+#include "ui/program_identity.h"
+#include "ui/window_controls.h"
 
 namespace mozhou::ui {
 namespace {

@@ -17,7 +17,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/window.h"
+#include "ui/window.h"
 
 namespace mozhou::ui {
 
