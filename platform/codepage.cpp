@@ -10,6 +10,8 @@
 #include <emmintrin.h>
 #endif
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -153,10 +155,12 @@ void AppendDecoded(std::string& out, UConverter* converter, const char* begin, c
   }
 }
 
-// The GBK double-byte characters as UTF-8, read from ICU once: an entry per lead byte
+// The GBK double-byte characters as UTF-8, read from ICU: an entry per lead byte
 // 0x81..0xFE and trail byte 0x40..0xFF, holding the character when ICU decodes that pair
 // alone to one character of the Basic Multilingual Plane, else nothing. GBK has no
-// shift states, so such a pair decodes the same wherever it stands.
+// shift states, so such a pair decodes the same wherever it stands. A lead byte's row is
+// read the first time a page uses it: a page needs few rows, and a short-lived program
+// (mozhou-fetch) does not pay for all 24 192 pairs.
 struct GbkPair {
   std::uint8_t length = 0;  // 0: no such character; ICU decides what these bytes become
   char utf8[3] = {};
@@ -169,38 +173,66 @@ constexpr unsigned kTrailCount = 0x100 - kFirstTrail;
 
 class GbkPairTable final {
  public:
-  GbkPairTable() : pairs_((kLastLead - kFirstLead + 1) * kTrailCount) {
-    const Converter converter = OpenConverter(kGbkName);
-    if (converter == nullptr) return;  // every pair then goes to ICU, which fails the same way
-    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
-      for (unsigned trail = kFirstTrail; trail <= 0xFF; ++trail) {
-        const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        std::string utf8;
-        AppendDecoded(utf8, converter.get(), bytes, bytes + 2);
-        if (utf8.size() < 2 || utf8.size() > 3 || utf8 == "\xEF\xBF\xBD") continue;
-        GbkPair& pair = pairs_[Index(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))];
-        pair.length = static_cast<std::uint8_t>(utf8.size());
-        std::memcpy(pair.utf8, utf8.data(), utf8.size());
-      }
-    }
-  }
-
   // The pair's entry, or nullptr when `lead` is no lead byte or the pair has no entry.
-  const GbkPair* Find(unsigned char lead, unsigned char trail) const {
+  const GbkPair* Find(unsigned char lead, unsigned char trail) {
     if (lead < kFirstLead || lead > kLastLead || trail < kFirstTrail) return nullptr;
-    const GbkPair& pair = pairs_[Index(lead, trail)];
+    Row& row = rows_[lead - kFirstLead];
+    if (!row.read.load(std::memory_order_acquire)) Read(row, lead);
+    const GbkPair& pair = row.pairs[trail - kFirstTrail];
     return pair.length != 0 ? &pair : nullptr;
   }
 
  private:
-  static std::size_t Index(unsigned char lead, unsigned char trail) {
-    return (lead - kFirstLead) * kTrailCount + (trail - kFirstTrail);
+  struct Row {
+    std::atomic<bool> read{false};
+    std::array<GbkPair, kTrailCount> pairs;
+  };
+
+  void Read(Row& row, unsigned char lead) {
+    std::lock_guard lock(mutex_);
+    if (row.read.load(std::memory_order_relaxed)) return;
+    if (converter_ == nullptr) converter_ = OpenConverter(kGbkName);
+    // Without a converter every pair goes to ICU, which fails the same way.
+    if (converter_ != nullptr) {
+      for (unsigned trail = kFirstTrail; trail <= 0xFF; ++trail) {
+        row.pairs[trail - kFirstTrail] = PairOf(lead, static_cast<unsigned char>(trail));
+      }
+    }
+    row.read.store(true, std::memory_order_release);
   }
-  std::vector<GbkPair> pairs_;
+
+  GbkPair PairOf(unsigned char lead, unsigned char trail) {
+    const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    const char* source = bytes;
+    UChar units[4];
+    UChar* target = units;
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_resetToUnicode(converter_.get());
+    ucnv_toUnicode(converter_.get(), &target, units + 4, &source, bytes + 2, nullptr, /*flush=*/true, &error);
+    GbkPair pair;
+    if (U_FAILURE(error) || target - units != 1) return pair;
+    const UChar c = units[0];
+    if (c < 0x80 || U16_IS_SURROGATE(c) || c == kReplacementCharacter) return pair;
+    if (c < 0x800) {
+      pair.length = 2;
+      pair.utf8[0] = static_cast<char>(0xC0 | (c >> 6));
+      pair.utf8[1] = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      pair.length = 3;
+      pair.utf8[0] = static_cast<char>(0xE0 | (c >> 12));
+      pair.utf8[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      pair.utf8[2] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return pair;
+  }
+
+  std::mutex mutex_;  // held while a row is read
+  Converter converter_;
+  std::array<Row, kLastLead - kFirstLead + 1> rows_;
 };
 
-const GbkPairTable& GbkPairs() {
-  static const GbkPairTable* const table = new GbkPairTable;  // immortal, like the converters' data
+GbkPairTable& GbkPairs() {
+  static GbkPairTable* const table = new GbkPairTable;  // immortal, like the converters' data
   return *table;
 }
 
@@ -208,7 +240,7 @@ const GbkPairTable& GbkPairs() {
 // `at` on (room for 3 bytes per 2 read is there); the end of what it wrote, or nullptr
 // when the segment holds anything the table has no entry for.
 char* WriteGbkFromTable(char* at, const char* begin, const char* end) {
-  const GbkPairTable& table = GbkPairs();
+  GbkPairTable& table = GbkPairs();
   for (const char* p = begin; p != end;) {
     const auto byte = static_cast<unsigned char>(*p);
     if (IsAscii(byte)) {

@@ -298,10 +298,23 @@ class Searcher final {
 
 }  // namespace
 
-RegexObject::RegexObject() = default;
+namespace {
+const std::shared_ptr<const std::string>& EmptyText() {
+  static const auto* const empty = new std::shared_ptr<const std::string>(std::make_shared<const std::string>());
+  return *empty;
+}
+}  // namespace
+
+RegexObject::RegexObject() : searched_(EmptyText()) {}
 RegexObject::~RegexObject() = default;
 
 bool RegexObject::Run(std::string_view pattern, std::string_view text,
+                      std::optional<bool> case_sensitive, std::optional<bool> multi_line,
+                      std::optional<bool> all_matches) {
+  return Run(pattern, std::make_shared<const std::string>(text), case_sensitive, multi_line, all_matches);
+}
+
+bool RegexObject::Run(std::string_view pattern, std::shared_ptr<const std::string> text,
                       std::optional<bool> case_sensitive, std::optional<bool> multi_line,
                       std::optional<bool> all_matches) {
   const bool ignore_case = !case_sensitive.value_or(false);
@@ -311,7 +324,7 @@ bool RegexObject::Run(std::string_view pattern, std::string_view text,
   // Nothing of the previous run survives.
   engine_.reset();
   spans_.clear();
-  searched_.clear();
+  searched_ = EmptyText();
   groups_per_match_ = 0;
   match_count_ = 0;
   pattern_.assign(pattern);
@@ -330,10 +343,10 @@ bool RegexObject::Run(std::string_view pattern, std::string_view text,
   if (context == nullptr) return false;
 
   engine_ = std::move(compiled);
-  searched_.assign(text);
+  if (text != nullptr) searched_ = std::move(text);
   groups_per_match_ = engine_->capture_count + 1;
 
-  const std::string_view subject(searched_);
+  const std::string_view subject(*searched_);
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
   Searcher searcher(*engine_, subject, data.get(), context.get());
   std::size_t start = 0;
@@ -392,7 +405,7 @@ std::string RegexObject::Span_Text(const Span* span, long* position) const {
   const bool took_part = span != nullptr && span->begin >= 0;
   if (position != nullptr) *position = took_part ? static_cast<long>(span->begin) : -2;
   if (!took_part) return {};
-  return searched_.substr(static_cast<std::size_t>(span->begin),
+  return searched_->substr(static_cast<std::size_t>(span->begin),
                           static_cast<std::size_t>(span->end - span->begin));
 }
 
@@ -407,7 +420,7 @@ std::string RegexObject::SubMatchText(int match, int group, long* position) cons
 
 std::string RegexObject::Replace(std::string_view replacement) const {
   if (engine_ == nullptr) return {};
-  const std::string_view searched(searched_);
+  const std::string_view searched(*searched_);
   const int groups = groups_per_match_ - 1;
   auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
   auto append_span = [&](std::string& out, const Span* span) {

@@ -79,6 +79,11 @@ class RegexObject final {
   bool Run(std::string_view pattern, std::string_view text,
            std::optional<bool> case_sensitive = {}, std::optional<bool> multi_line = {},
            std::optional<bool> all_matches = {});
+  // The same over a text the object shares instead of copying it: for a large page that
+  // several patterns read. A null text is the empty text.
+  bool Run(std::string_view pattern, std::shared_ptr<const std::string> text,
+           std::optional<bool> case_sensitive = {}, std::optional<bool> multi_line = {},
+           std::optional<bool> all_matches = {});
 
   std::string Pattern() const;
   // The searched text with the matches replaced; $1..$99, $&, $`, $' and $$.
@@ -102,7 +107,7 @@ class RegexObject final {
 
   std::shared_ptr<const regex_engine::Compiled> engine_;  // none before a run / after a failed one
   std::string pattern_;
-  std::string searched_;
+  std::shared_ptr<const std::string> searched_;  // never null
   std::vector<Span> spans_;  // match-major: [(match - 1) * groups_per_match_ + group]
   int groups_per_match_ = 0; // 1 + number of capture groups
   int match_count_ = 0;

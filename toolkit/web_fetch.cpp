@@ -40,7 +40,7 @@ void RunWorker(const std::shared_ptr<FetchJob>& job) {
   job->running.reset();
 }
 
-std::string BodyInForm(const std::string& body, std::optional<int> form) {
+std::string BodyInForm(std::string body, std::optional<int> form) {
   switch (form.value_or(static_cast<int>(ResultForm::Raw))) {
     case static_cast<int>(ResultForm::Utf8ToGbk):
       return codepage::Utf8_ToGbk(AsText(body));
@@ -53,6 +53,20 @@ std::string BodyInForm(const std::string& body, std::optional<int> form) {
 }
 
 }  // namespace
+
+bool Fetch_TimedOut(std::string_view body) {
+  // Every character of the message is ASCII (one GBK byte) or Chinese or full-width (two).
+  constexpr std::size_t kGbkLength = [] {
+    std::size_t length = 0;
+    for (const char* p = kFetchTimeoutMessage; *p != '\0'; ++p) {
+      const auto byte = static_cast<unsigned char>(*p);
+      if (byte < 0x80) length += 1;
+      else if (byte >= 0xC0) length += 2;  // a lead byte of UTF-8
+    }
+    return length;
+  }();
+  return body.size() == kGbkLength && body == codepage::Utf8_ToGbk(kFetchTimeoutMessage);
+}
 
 std::string Web_Fetch(std::string& address, const FetchOptions& options) {
   const auto start = pump::Clock::now();
@@ -100,7 +114,7 @@ std::string Web_Fetch(std::string& address, const FetchOptions& options) {
   // The worker has finished: the record is ours again.
   if (options.response_headers != nullptr) *options.response_headers = AsText(record[FetchRecord::kCookies]);
   if (options.received_cookies != nullptr) *options.received_cookies = AsText(record[FetchRecord::kMethod]);
-  return BodyInForm(record[FetchRecord::kAddress], options.result_form);
+  return BodyInForm(std::move(record[FetchRecord::kAddress]), options.result_form);
 }
 
 }  // namespace mozhou

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mozhou {
 
@@ -22,6 +23,10 @@ inline constexpr int kFetchDefaultTimeoutSeconds = 60;
 // UTF-8; Web_Fetch returns it in GBK.
 inline constexpr const char* kFetchTimeoutMessage =
     "超时返回，指定网站不能访问，或者你的网络出现问题，你可以把参数中的＂超时返回＂的值设置长一些。";
+
+// True when `body` is what Web_Fetch returns on a time-out. Cheap for any other body: the
+// lengths differ before any text is converted.
+bool Fetch_TimedOut(std::string_view body);
 
 enum class ResultForm { Raw = 0, Utf8ToGbk = 1, Big5ToSimplifiedGbk = 2 };
 

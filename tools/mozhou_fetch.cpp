@@ -10,12 +10,12 @@
 // or the fetch timed out, 2 on bad usage.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/codepage.h"
 #include "toolkit/regex_object.h"
 #include "toolkit/text.h"
 #include "toolkit/web_fetch.h"
@@ -155,7 +155,7 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
-void PrintMatches(const std::string& pattern, const std::string& page) {
+void PrintMatches(const std::string& pattern, const std::shared_ptr<const std::string>& page) {
   mozhou::RegexObject regex;
   regex.Run(pattern, page);
   const int count = regex.MatchCount();
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
   if (request.show_cookies) request.options.received_cookies = &cookies;
 
   const std::string body = mozhou::Web_Fetch(request.address, request.options);
-  const bool timed_out = body == mozhou::codepage::Utf8_ToGbk(mozhou::kFetchTimeoutMessage);
+  const bool timed_out = mozhou::Fetch_TimedOut(body);
 
   if (request.show_headers) std::fprintf(stderr, "%s", headers.c_str());
   if (request.show_cookies) std::fprintf(stderr, "%s\n", cookies.c_str());
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
   if (request.patterns.empty()) {
     std::fwrite(body.data(), 1, body.size(), stdout);
   } else {
-    const std::string page = mozhou::Page_Text(body);
+    const auto page = std::make_shared<const std::string>(mozhou::Page_Text(body));
     for (const std::string& pattern : request.patterns) PrintMatches(pattern, page);
   }
   std::fflush(stdout);

@@ -21,9 +21,9 @@ void Download_Start(ui::Window& window, const std::string& link, DownloadTrims t
   for (int i = 0; i < trims.after; ++i) Memory_Trim();
 }
 
-std::string Page_Fetch(const std::string& address) {
+PageText Page_Fetch(const std::string& address) {
   std::string fetch_address = address;  // Web_Fetch may rewrite its argument
-  return Page_Text(Web_Fetch(fetch_address));
+  return std::make_shared<const std::string>(Page_Text(Web_Fetch(fetch_address)));
 }
 
 void Title_Copy(ui::Window& window) {

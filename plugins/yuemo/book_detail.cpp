@@ -53,7 +53,7 @@ void CatalogueWindow::Book_JumpByNumber() {
 void CatalogueWindow::Book_LoadDetail(const std::shared_ptr<Shared>& shared, const std::string& address) {
   const catalogue::NewestLoad::Ticket load = shared->detail_loads.Start();
   Memory_Trim();
-  const std::string page = catalogue::Page_Fetch(address);
+  const catalogue::PageText page = catalogue::Page_Fetch(address);
 
   const auto newest = [&shared, load] { return shared->detail_loads.IsNewest(load); };
   const auto apply = [&shared, load](std::function<void(ui::Window&)> change) {

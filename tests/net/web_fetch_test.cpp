@@ -41,6 +41,17 @@ TEST_F(WebFetchTest, TimeoutMessageIsTheQuotedTextInGbk) {
   EXPECT_EQ(TimeoutBytes().substr(0, 4), "\xB3\xAC\xCA\xB1");  // 超时 in code page 936
 }
 
+TEST_F(WebFetchTest, OnlyTheTimeoutBytesCountAsATimeout) {
+  const std::string timeout = TimeoutBytes();
+  EXPECT_TRUE(Fetch_TimedOut(timeout));
+  std::string changed = timeout;
+  changed.back() = 'x';
+  for (const std::string& body : {std::string(), timeout.substr(1), timeout + " ", changed,
+                                  std::string(kFetchTimeoutMessage)}) {
+    EXPECT_FALSE(Fetch_TimedOut(body)) << body;
+  }
+}
+
 TEST_F(WebFetchTest, BlankAddressReturnsAtOnceAndWritesNothing) {
   std::string headers = kUntouched;
   std::string cookies = kUntouched;

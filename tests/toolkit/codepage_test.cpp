@@ -2,6 +2,9 @@
 #include "platform/codepage.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/ustring.h>
 
 #include <atomic>
 #include <string>
@@ -63,6 +66,49 @@ TEST(Codepage, InvalidGbkBytesBecomeReplacementCharacters) {
   const std::string decoded = Gbk_ToUtf8(all_bytes);
   EXPECT_FALSE(decoded.empty());
   EXPECT_FALSE(Utf8_ToGbk(decoded).empty());
+}
+
+// Every lead byte with every byte after it, in one text and in two orders, as ICU reads
+// the same bytes in one pass; the pair rows are read as a page first uses them.
+TEST(Codepage, EveryDoubleBytePairDecodesAsIcuDecodesIt) {
+  const auto icu_decode = [](const std::string& bytes) {
+    UErrorCode error = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open("GBK", &error);
+    EXPECT_TRUE(U_SUCCESS(error));
+    const UChar replacement = 0xFFFD;
+    ucnv_setToUCallBack(
+        converter,
+        [](const void*, UConverterToUnicodeArgs* args, const char*, int32_t, UConverterCallbackReason reason,
+           UErrorCode* err) {
+          if (reason > UCNV_IRREGULAR) return;
+          *err = U_ZERO_ERROR;
+          const UChar fffd = 0xFFFD;
+          ucnv_cbToUWriteUChars(args, &fffd, 1, 0, err);
+        },
+        nullptr, nullptr, nullptr, &error);
+    std::u16string units(bytes.size() * 2 + 2, u'\0');
+    const int32_t unit_count = ucnv_toUChars(converter, units.data(), static_cast<int32_t>(units.size()),
+                                             bytes.data(), static_cast<int32_t>(bytes.size()), &error);
+    ucnv_close(converter);
+    std::string utf8(static_cast<std::size_t>(unit_count) * 3, '\0');
+    int32_t written = 0;
+    u_strToUTF8WithSub(utf8.data(), static_cast<int32_t>(utf8.size()), &written, units.data(), unit_count,
+                       replacement, nullptr, &error);
+    EXPECT_TRUE(U_SUCCESS(error));
+    utf8.resize(static_cast<std::size_t>(written));
+    return utf8;
+  };
+  for (const bool descending : {false, true}) {
+    std::string bytes;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+      for (int trail = 0x40; trail <= 0xFF; ++trail) {
+        bytes += static_cast<char>(descending ? 0x81 + 0xFE - lead : lead);
+        bytes += static_cast<char>(trail);
+        bytes += ' ';  // every pair in a segment of its own
+      }
+    }
+    EXPECT_EQ(Gbk_ToUtf8(bytes), icu_decode(bytes)) << (descending ? "descending" : "ascending");
+  }
 }
 
 TEST(Codepage, SegmentedDecodingAgreesWithWholeCharacterRules) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -188,6 +189,26 @@ TEST(RegexObject, SecondRunReplacesTheFirst) {
   EXPECT_EQ(regex.SubMatchText(1, 1), "");
   EXPECT_EQ(regex.Pattern(), "c");
   EXPECT_EQ(regex.Replace("d"), "d");
+}
+
+// A text shared with the object: two patterns read one page, which stays readable after
+// the caller lets go of it; a null text is the empty one.
+TEST(RegexObject, SharedTextIsReadLikeACopiedOne) {
+  auto page = std::make_shared<const std::string>("<b>1</b> <i>2</i>");
+  RegexObject bold;
+  RegexObject italic;
+  ASSERT_TRUE(bold.Run("<b>(.*?)</b>", page));
+  ASSERT_TRUE(italic.Run("<i>(.*?)</i>", page));
+  page.reset();
+  EXPECT_EQ(bold.SubMatchText(1, 1), "1");
+  long position = 0;
+  EXPECT_EQ(italic.SubMatchText(1, 1, &position), "2");
+  EXPECT_EQ(position, 12);
+  EXPECT_EQ(italic.Replace("[$1]"), "<b>1</b> [2]");
+
+  ASSERT_TRUE(bold.Run("x*", std::shared_ptr<const std::string>()));
+  EXPECT_EQ(bold.MatchCount(), 1);
+  EXPECT_EQ(bold.Replace("y"), "y");
 }
 
 TEST(RegexObject, OptionsOfARunDoNotSurviveIt) {
