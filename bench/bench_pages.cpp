@@ -1,10 +1,12 @@
 // Reading a 青岚 list page the way the plug-in does: Page_Text over the GBK body, then the
-// list pattern and the pager pattern, each iteration with a fresh RegexObject. Over the
+// list pattern and the pager pattern over that one shared text, each iteration with a
+// fresh RegexObject. Over the
 // 30-row page the stand-in serves and over larger pages of repeated rows, so the figures
 // show how the time grows with the page. Bytes are the GBK body's.
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "plugins/qinglan/site.h"
@@ -23,7 +25,7 @@ constexpr int kKiB = 1024;
 void ReadListPage(benchmark::State& state, const std::string& body) {
   int rows = 0;
   for (auto _ : state) {
-    const std::string text = mozhou::Page_Text(body);
+    const auto text = std::make_shared<const std::string>(mozhou::Page_Text(body));
     mozhou::RegexObject regex;
     regex.Run(kListPattern, text);
     rows = regex.MatchCount();
@@ -56,7 +58,7 @@ BENCHMARK(BM_PageText30)->Unit(benchmark::kMicrosecond);
 // And the two patterns alone, over the text already decoded.
 void BM_ListPatterns30(benchmark::State& state) {
   const std::string body = mozhou::standin::Qinglan_ListPage(2, 1, kSiteBase);
-  const std::string text = mozhou::Page_Text(body);
+  const auto text = std::make_shared<const std::string>(mozhou::Page_Text(body));
   for (auto _ : state) {
     mozhou::RegexObject regex;
     regex.Run(kListPattern, text);
