@@ -10,30 +10,11 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <string_view>
 #include <thread>
 
 #include "plugins/qinglan/site.h"
 #include "standin/standin.h"
-
-namespace {
-
-std::string Json(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
-    }
-  }
-  return out + "\"";
-}
-
-}  // namespace
+#include "tools/check/report.h"
 
 int main(int argc, char** argv) {
   const std::size_t kib = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 2560;
@@ -50,9 +31,10 @@ int main(int argc, char** argv) {
   std::thread serving([&server] { server.listen_after_bind(); });
 
   namespace site = mozhou::qinglan::site;
+  using mozhou::check::Json_Quoted;
   std::printf("{\"address\": %s, \"list_pattern\": %s, \"pager_pattern\": %s, \"bytes\": %zu}\n",
-              Json(base + "/soft/sort01/list1_1.html").c_str(), Json(site::kListPattern).c_str(),
-              Json(site::kPagerPattern).c_str(), page.size());
+              Json_Quoted(base + "/soft/sort01/list1_1.html").c_str(), Json_Quoted(site::kListPattern).c_str(),
+              Json_Quoted(site::kPagerPattern).c_str(), page.size());
   std::fflush(stdout);
 
   for (std::string line; std::getline(std::cin, line);) {

@@ -16,4 +16,7 @@ std::string Report_Text(const std::vector<SiteReport>& sites);
 // "figure", "address", "departure": {"held", "wanted", "page_has"}}]}]}
 std::string Report_Json(const std::vector<SiteReport>& sites);
 
+// `text` as a JSON string, quotes included.
+std::string Json_Quoted(const std::string& text);
+
 }  // namespace mozhou::check
