@@ -188,30 +188,57 @@ class GbkPairTable final {
     std::array<GbkPair, kTrailCount> pairs;
   };
 
+  // The whole row in one ICU call: every pair followed by a space, which ends whatever the
+  // pair left pending (see DoubleByteSegmentLength), so each pair is read as if alone.
+  // The offsets tell which characters came from which pair; a pair whose trail byte was
+  // read again on its own shows a character at the trail's offset and gets no entry.
   void Read(Row& row, unsigned char lead) {
     std::lock_guard lock(mutex_);
     if (row.read.load(std::memory_order_relaxed)) return;
     if (converter_ == nullptr) converter_ = OpenConverter(kGbkName);
     // Without a converter every pair goes to ICU, which fails the same way.
-    if (converter_ != nullptr) {
-      for (unsigned trail = kFirstTrail; trail <= 0xFF; ++trail) {
-        row.pairs[trail - kFirstTrail] = PairOf(lead, static_cast<unsigned char>(trail));
-      }
-    }
+    if (converter_ != nullptr) ReadWithConverter(row, lead);
     row.read.store(true, std::memory_order_release);
   }
 
-  GbkPair PairOf(unsigned char lead, unsigned char trail) {
-    const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-    const char* source = bytes;
-    UChar units[4];
-    UChar* target = units;
+  void ReadWithConverter(Row& row, unsigned char lead) {
+    constexpr std::size_t kStride = 3;  // lead, trail, space
+    std::array<char, kTrailCount * kStride> bytes;
+    for (unsigned trail = kFirstTrail; trail <= 0xFF; ++trail) {
+      char* at = &bytes[(trail - kFirstTrail) * kStride];
+      at[0] = static_cast<char>(lead);
+      at[1] = static_cast<char>(trail);
+      at[2] = ' ';
+    }
+    // At most one character per byte.
+    std::array<UChar, kTrailCount * kStride> units;
+    std::array<int32_t, kTrailCount * kStride> offsets;
+    const char* source = bytes.data();
+    UChar* target = units.data();
     UErrorCode error = U_ZERO_ERROR;
     ucnv_resetToUnicode(converter_.get());
-    ucnv_toUnicode(converter_.get(), &target, units + 4, &source, bytes + 2, nullptr, /*flush=*/true, &error);
+    ucnv_toUnicode(converter_.get(), &target, units.data() + units.size(), &source,
+                   bytes.data() + bytes.size(), offsets.data(), /*flush=*/true, &error);
+    if (U_FAILURE(error)) return;
+    const auto produced = static_cast<std::size_t>(target - units.data());
+
+    std::array<int, kTrailCount> from_pair{};      // characters starting at the pair
+    std::array<bool, kTrailCount> trail_reread{};  // a character starting at its trail
+    for (std::size_t i = 0; i < produced; ++i) {
+      if (offsets[i] < 0) continue;
+      const auto offset = static_cast<std::size_t>(offsets[i]);
+      if (offset % kStride == 0) ++from_pair[offset / kStride];
+      if (offset % kStride == 1) trail_reread[offset / kStride] = true;
+    }
+    for (std::size_t i = 0; i < produced; ++i) {
+      if (offsets[i] < 0 || offsets[i] % kStride != 0) continue;
+      const auto index = static_cast<std::size_t>(offsets[i]) / kStride;
+      if (from_pair[index] == 1 && !trail_reread[index]) row.pairs[index] = PairOf(units[i]);
+    }
+  }
+
+  static GbkPair PairOf(UChar c) {
     GbkPair pair;
-    if (U_FAILURE(error) || target - units != 1) return pair;
-    const UChar c = units[0];
     if (c < 0x80 || U16_IS_SURROGATE(c) || c == kReplacementCharacter) return pair;
     if (c < 0x800) {
       pair.length = 2;
