@@ -13,6 +13,7 @@
 
 #include "standin/standin.h"
 #include "tests/support/tool_run.h"
+#include "tests/support/yuemo_standins.h"
 
 namespace mozhou::testing {
 namespace {
@@ -54,23 +55,21 @@ class CheckToolTest : public ::testing::Test {
 
   // The three stand-ins, the sites with `qinglan_changes` and `yuemo_changes`.
   void StartSites(const LayoutChanges& qinglan_changes = {}, const LayoutChanges& yuemo_changes = {}) {
-    covers_ = standin::Site::Start({standin::SiteKind::YuemoCover});
-    ASSERT_NE(covers_, nullptr);
     standin::SiteOptions qinglan{standin::SiteKind::Qinglan};
     qinglan.layout_changes = qinglan_changes;
     qinglan_ = standin::Site::Start(qinglan);
     standin::SiteOptions yuemo{standin::SiteKind::Yuemo};
-    yuemo.cover_base = covers_->Base();
     yuemo.layout_changes = yuemo_changes;
-    yuemo_ = standin::Site::Start(yuemo);
+    yuemo_ = Yuemo_StartStandins(yuemo);
     ASSERT_NE(qinglan_, nullptr);
-    ASSERT_NE(yuemo_, nullptr);
+    ASSERT_NE(yuemo_.site, nullptr);
     setenv("MOZHOU_QINGLAN_BASE", qinglan_->Base().c_str(), 1);
-    setenv("MOZHOU_YUEMO_BASE", yuemo_->Base().c_str(), 1);
-    setenv("MOZHOU_YUEMO_COVER_BASE", covers_->Base().c_str(), 1);
+    setenv("MOZHOU_YUEMO_BASE", yuemo_.site->Base().c_str(), 1);
+    setenv("MOZHOU_YUEMO_COVER_BASE", yuemo_.covers->Base().c_str(), 1);
   }
 
-  std::unique_ptr<standin::Site> covers_, qinglan_, yuemo_;
+  std::unique_ptr<standin::Site> qinglan_;
+  YuemoStandins yuemo_;
 };
 
 TEST_F(CheckToolTest, EveryCheckHoldsOnTheStandins) {

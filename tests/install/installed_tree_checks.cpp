@@ -48,6 +48,7 @@
 #include "tests/support/http_fixture.h"
 #include "tests/support/list_view.h"
 #include "tests/support/site_windows.h"
+#include "tests/support/yuemo_standins.h"
 
 namespace mozhou::testing {
 
@@ -421,15 +422,11 @@ TEST_P(InstalledRoadTest, FromTheNoticeToACategoryInTheInstalledQinglanWindow) {
 }
 
 TEST_P(InstalledRoadTest, FromTheNoticeToACategoryInTheInstalledYuemoWindow) {
-  auto covers = standin::Site::Start({standin::SiteKind::YuemoCover});
-  ASSERT_NE(covers, nullptr);
-  standin::SiteOptions options{standin::SiteKind::Yuemo};
-  options.cover_base = covers->Base();
-  auto yuemo = standin::Site::Start(options);
-  ASSERT_NE(yuemo, nullptr);
+  const YuemoStandins yuemo = Yuemo_StartStandins();
+  ASSERT_NE(yuemo.site, nullptr);
   HomePage qinglan(Home::Up);
-  Environment_Set("MOZHOU_YUEMO_COVER_BASE", covers->Base());
-  ASSERT_NO_FATAL_FAILURE(StartInstalledLauncher(qinglan.Base(), yuemo->Base()));
+  Environment_Set("MOZHOU_YUEMO_COVER_BASE", yuemo.covers->Base());
+  ASSERT_NO_FATAL_FAILURE(StartInstalledLauncher(qinglan.Base(), yuemo.site->Base()));
   Road road;
   ASSERT_NO_FATAL_FAILURE(Travel(kYuemo, road));
 }

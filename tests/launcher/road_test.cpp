@@ -6,11 +6,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 #include <chrono>
 #include <filesystem>
@@ -22,8 +20,10 @@
 
 #include "platform/library.h"
 #include "tests/launcher/launcher_fixture.h"
+#include "tests/support/gui_events.h"
 #include "tests/support/list_view.h"
 #include "tests/support/site_windows.h"
+#include "tests/support/yuemo_standins.h"
 
 namespace mozhou::testing {
 namespace {
@@ -45,18 +45,6 @@ struct Road {
   std::string caption;
 };
 
-
-// Runs the GUI thread's events until `done` holds; false when the safety bound passed.
-bool RunEventsUntil(const std::function<bool()>& done) {
-  const auto give_up = std::chrono::steady_clock::now() + kSettleLimit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    QEventLoop loop;
-    QTimer::singleShot(10, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
 
 // The text of the status bar's message part (part 1): the parts are the bar's labels,
 // in order.
@@ -159,15 +147,11 @@ TEST_F(LauncherRoadTest, FromTheNoticeToADownloadInTheQinglanWindow) {
 }
 
 TEST_F(LauncherRoadTest, FromTheNoticeToADownloadInTheYuemoWindow) {
-  auto covers = standin::Site::Start({standin::SiteKind::YuemoCover});
-  ASSERT_NE(covers, nullptr);
-  standin::SiteOptions options{standin::SiteKind::Yuemo};
-  options.cover_base = covers->Base();
-  auto yuemo = standin::Site::Start(options);
-  ASSERT_NE(yuemo, nullptr);
+  const YuemoStandins yuemo = Yuemo_StartStandins();
+  ASSERT_NE(yuemo.site, nullptr);
   HomePage qinglan(Home::Up);
-  Environment_Set("MOZHOU_YUEMO_COVER_BASE", covers->Base());
-  ASSERT_NO_FATAL_FAILURE(StartLauncher(qinglan.Base(), yuemo->Base()));
+  Environment_Set("MOZHOU_YUEMO_COVER_BASE", yuemo.covers->Base());
+  ASSERT_NO_FATAL_FAILURE(StartLauncher(qinglan.Base(), yuemo.site->Base()));
 
   Road road;
   ASSERT_NO_FATAL_FAILURE(Travel(kYuemo, road));
@@ -178,7 +162,7 @@ TEST_F(LauncherRoadTest, FromTheNoticeToADownloadInTheYuemoWindow) {
   EXPECT_EQ(road.first_title, book->title);
   EXPECT_EQ(road.caption, book->title + "   压缩大小：" + book->size);
   EXPECT_EQ(desktop->Entries("download"),
-            std::vector<std::string>{"download|" + yuemo->Base() +
+            std::vector<std::string>{"download|" + yuemo.site->Base() +
                                      standin::Yuemo_SiteLink(std::stoi(road.first_number))});
   EXPECT_EQ(desktop->end_code(), -1) << "closing the 悦墨 window ends nothing";
 }

@@ -33,12 +33,12 @@ TEST_F(DetailOnStandinTest, PreviewFillsTheDetailArea) {
   EXPECT_EQ(window().Text(yuemo::kDescription), description);
   EXPECT_NE(description.find("&nbsp;"), std::string::npos) << "left as it is";
   EXPECT_EQ(Kept().Book_SiteLink, standin::Yuemo_SiteLink(number));
-  EXPECT_EQ(Kept().Book_ThunderLink, standin::Yuemo_ThunderLink(number, site->Base()));
+  EXPECT_EQ(Kept().Book_ThunderLink, standin::Yuemo_ThunderLink(number, standins.site->Base()));
   EXPECT_EQ(Enabled(yuemo::kSiteDownloadButton), enabled_before) << "a preview changes no button";
 
   Click(yuemo::kSiteDownloadButton);
   EXPECT_EQ(desktop->Entries("download"),
-            std::vector<std::string>{"download|" + site->Base() + standin::Yuemo_SiteLink(number)});
+            std::vector<std::string>{"download|" + standins.site->Base() + standin::Yuemo_SiteLink(number)});
 }
 
 // The stand-in's special books, each after a book that shows everything.

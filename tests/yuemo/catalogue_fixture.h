@@ -5,12 +5,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,24 +15,12 @@
 #include "plugins/yuemo/catalogue_window_table.h"
 #include "plugins/yuemo/kept_texts.h"
 #include "standin/standin.h"
+#include "tests/support/gui_events.h"
 #include "tests/support/list_view.h"
 #include "tests/support/scripted_desktop_scope.h"
+#include "tests/support/yuemo_standins.h"
 
 namespace mozhou::testing {
-
-// Runs the GUI thread's events until `done` holds. The bound only keeps a broken test
-// from hanging; nothing waits for it on a working one.
-inline bool RunEventsUntil(const std::function<bool()>& done,
-                           std::chrono::seconds bound = std::chrono::seconds(60)) {
-  const auto give_up = std::chrono::steady_clock::now() + bound;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    QEventLoop loop;
-    QTimer::singleShot(10, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
 
 class YuemoTest : public ::testing::Test {
  protected:
@@ -110,16 +94,11 @@ class StandinYuemoTest : public YuemoTest {
  protected:
   void SetUp() override {
     YuemoTest::SetUp();
-    covers = standin::Site::Start({standin::SiteKind::YuemoCover});
-    ASSERT_NE(covers, nullptr);
-    standin::SiteOptions options{standin::SiteKind::Yuemo};
-    options.cover_base = covers->Base();
-    site = standin::Site::Start(options);
-    ASSERT_NE(site, nullptr);
-    Open(site->Base(), covers->Base());
+    standins = Yuemo_StartStandins();
+    ASSERT_NE(standins.site, nullptr);
+    Open(standins.site->Base(), standins.covers->Base());
   }
-  std::unique_ptr<standin::Site> covers;
-  std::unique_ptr<standin::Site> site;
+  YuemoStandins standins;
 };
 
 }  // namespace mozhou::testing
