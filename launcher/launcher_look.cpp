@@ -24,6 +24,8 @@ void TabControl_LayOut(ui::Window& window) {
   tabs->setTabPosition(QTabWidget::South);
   // A compact tab, so that the pages reach down to the bottom row at y 151.
   tabs->tabBar()->setStyleSheet(QString("QTabBar::tab { height: %1px; }").arg(kTabHeight));
+  // A style-sheeted widget takes no font from its window: it gets its own.
+  tabs->tabBar()->setFont(ui::DesignedFont());
   struct Lifted {
     QWidget* widget;
     int page;
