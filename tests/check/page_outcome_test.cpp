@@ -91,11 +91,38 @@ TEST(PageOutcomeTest, ChecksOnAPageTakeItsOutcome) {
   EXPECT_EQ(down.outcome, Outcome::Down);
   EXPECT_EQ(down.figure, "refused");
 
-  const Check link = Check_SiteLink("site download link", "", "http://127.0.0.1:9", down);
-  EXPECT_EQ(link.outcome, Outcome::Skipped);
-  EXPECT_EQ(link.figure, "depends on list a, which is down");
-
   EXPECT_EQ(Check_Picture("cover", Page_Of(Answer(200, "<html>no</html>"))).outcome, Outcome::Error);
+}
+
+TEST(PageOutcomeTest, DownloadLinksFollowTheirBlock) {
+  const char* const block = "<a href='(.*?)'>本站</a><a href='(.*?)'>迅雷</a>";
+  const std::string base = "http://127.0.0.1:9";
+  RegexObject regex;
+  const auto outcomes = [](const std::vector<Check>& checks) {
+    std::vector<std::pair<Outcome, std::string>> found;
+    for (const Check& check : checks) found.emplace_back(check.outcome, check.figure);
+    return found;
+  };
+  using Found = std::vector<std::pair<Outcome, std::string>>;
+
+  const Page good = Page_Of(Answer(
+      200, codepage::Utf8_ToGbk("<a href='/down/1.txt'>本站</a><a href='thunder://QUFodHRwOi8vYS9iLnR4dFpa'>迅雷</a>")));
+  EXPECT_EQ(outcomes(Check_DownloadBlock(block, 1, 2, regex, good, base)),
+            (Found{{Outcome::Ok, "1 match"},
+                   {Outcome::Ok, "handed on as http://127.0.0.1:9/down/1.txt"},
+                   {Outcome::Ok, "decodes to http://a/b.txt"}}));
+
+  // Links the block still finds but the program cannot use are a change of the site too.
+  const Page unusable = Page_Of(
+      Answer(200, codepage::Utf8_ToGbk("<a href='javascript:go()'>本站</a><a href='thunder://!!'>迅雷</a>")));
+  EXPECT_EQ(outcomes(Check_DownloadBlock(block, 1, 2, regex, unusable, base)),
+            (Found{{Outcome::Ok, "1 match"}, {Outcome::Changed, "refused"}, {Outcome::Changed, "does not decode"}}));
+
+  EXPECT_EQ(outcomes(Check_DownloadBlock(block, 1, 2, regex, Page_Of(Failure(FetchFailure::Reset, "connection reset")),
+                                         base)),
+            (Found{{Outcome::Down, "connection reset"},
+                   {Outcome::Skipped, "depends on detail downloads, which is down"},
+                   {Outcome::Skipped, "depends on detail downloads, which is down"}}));
 }
 
 }  // namespace

@@ -118,18 +118,22 @@ Check Check_Picture(const std::string& name, const Page& page) {
   return check;
 }
 
-Check Check_SiteLink(const std::string& name, const std::string& link, const std::string& site_base,
-                     const Check& source) {
-  if (source.outcome != Outcome::Ok) return Skipped(name, link, source);
-  const std::optional<std::string> handed = links::Link_ForSystem(link, site_base);
+std::vector<Check> Check_DownloadBlock(const char* pattern, int site_link_group, int thunder_group, RegexObject& regex,
+                                       const Page& detail, const std::string& site_base) {
+  const Check block = Check_Pattern("detail downloads", {"downloads", pattern}, regex, detail);
+  const std::string site_link = regex.SubMatchText(regex.MatchCount(), site_link_group);
+  const std::string thunder_link = regex.SubMatchText(regex.MatchCount(), thunder_group);
+  if (block.outcome != Outcome::Ok) {
+    return {block, Skipped("site download link", site_link, block), Skipped("thunder link", thunder_link, block)};
+  }
+  const std::optional<std::string> handed = links::Link_ForSystem(site_link, site_base);
   const bool web = handed && links::Link_IsWeb(*handed);
-  return {name, web ? Outcome::Ok : Outcome::Changed, web ? "handed on as " + *handed : "refused", link};
-}
-
-Check Check_ThunderLink(const std::string& name, const std::string& link, const Check& source) {
-  if (source.outcome != Outcome::Ok) return Skipped(name, link, source);
-  const std::optional<std::string> inner = links::Thunder_Decode(link);
-  return {name, inner ? Outcome::Ok : Outcome::Changed, inner ? "decodes to " + *inner : "does not decode", link};
+  const std::optional<std::string> inner = links::Thunder_Decode(thunder_link);
+  return {block,
+          {"site download link", web ? Outcome::Ok : Outcome::Changed, web ? "handed on as " + *handed : "refused",
+           site_link},
+          {"thunder link", inner ? Outcome::Ok : Outcome::Changed, inner ? "decodes to " + *inner : "does not decode",
+           thunder_link}};
 }
 
 std::string Depends_On(const Check& source) {

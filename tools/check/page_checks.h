@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tools/check/page_fetch.h"
 #include "tools/check/site_check.h"
@@ -46,13 +47,13 @@ Check Check_Pattern(const std::string& name, const Pattern& pattern, RegexObject
 // Ok when the page is a GIF, PNG, JPEG or BMP picture; Error when it is something else.
 Check Check_Picture(const std::string& name, const Page& page);
 
-// Ok when the link, resolved against the site as the download button does, is an http
-// or https address; Changed when it is not. Skipped unless `source`, the check that gave
-// the link, held.
-Check Check_SiteLink(const std::string& name, const std::string& link, const std::string& site_base,
-                     const Check& source);
-// Ok when the Thunder link decodes to an http or https address; Changed when it does not.
-Check Check_ThunderLink(const std::string& name, const std::string& link, const Check& source);
+// The download block's pattern over the detail page, then the links of its last match:
+// the site's own link (group `site_link_group`), Ok when resolved against the site as the
+// download button does it is an http or https address, and the Thunder link (group
+// `thunder_group`), Ok when it decodes to one; a link that does not is Changed. The links
+// are skipped when the block is not found.
+std::vector<Check> Check_DownloadBlock(const char* pattern, int site_link_group, int thunder_group, RegexObject& regex,
+                                       const Page& detail, const std::string& site_base);
 
 // "depends on detail cover, which is down": why something that needs `source` is skipped.
 std::string Depends_On(const Check& source);

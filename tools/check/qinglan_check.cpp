@@ -39,22 +39,18 @@ std::vector<Check> Check_Qinglan(const std::string& site_base, SiteWalk& walk) {
   }
 
   // What the list pages gave: a further page and the first book's detail page.
-  const std::vector<Page> followers = walk.Read({
-      {next_page, "no page counter gave a further page"},
-      {first_book.empty() ? "" : site::DetailPage(site_base, first_book), "no list page gave a book"},
-  });
-  checks.push_back(Check_Pattern("next page", list, regex, followers[0]));
-  const Page& detail = followers[1];
+  const ListFollowers followers =
+      Read_ListFollowers(walk, next_page, first_book.empty() ? "" : site::DetailPage(site_base, first_book));
+  checks.push_back(Check_Pattern("next page", list, regex, followers.next));
+  const Page& detail = followers.detail;
   checks.push_back(Check_Pattern("detail title", {"title", site::kTitlePattern}, regex, detail));
   checks.push_back(Check_Pattern("detail description", {"description", site::kDescriptionPattern}, regex, detail));
   const Check cover = Check_Pattern("detail cover", {"cover", site::kCoverPattern}, regex, detail);
   const std::string cover_address = site::Cover(site_base, regex.SubMatchText(regex.MatchCount(), 1));
   checks.push_back(cover);
-  const Check downloads = Check_Pattern("detail downloads", {"downloads", site::kDownloadPattern}, regex, detail);
-  const int last = regex.MatchCount();
-  checks.push_back(downloads);
-  checks.push_back(Check_SiteLink("site download link", regex.SubMatchText(last, 2), site_base, downloads));
-  checks.push_back(Check_ThunderLink("thunder link", regex.SubMatchText(last, 1), downloads));
+  for (Check& check : Check_DownloadBlock(site::kDownloadPattern, 2, 1, regex, detail, site_base)) {
+    checks.push_back(std::move(check));
+  }
 
   // The picture the detail page names.
   const std::vector<Page> pictures = walk.Read({Request_After(cover, cover_address)});

@@ -36,6 +36,12 @@ std::vector<Page> SiteWalk::Read(const std::vector<PageRequest>& requests) {
   return pages;
 }
 
+ListFollowers Read_ListFollowers(SiteWalk& walk, const std::string& next_page, const std::string& detail_page) {
+  std::vector<Page> pages = walk.Read({{next_page, "no list page gave a further page"},
+                                       {detail_page, "no list page gave a book"}});
+  return {std::move(pages[0]), std::move(pages[1])};
+}
+
 SiteReport Site_Check(const std::string& site, const std::string& base,
                       const std::function<std::vector<Check>(SiteWalk&)>& walk, const FetchLimits& limits,
                       const Progress& progress) {

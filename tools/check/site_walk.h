@@ -41,6 +41,15 @@ class SiteWalk final {
   std::vector<PageRead> pages_read_;
 };
 
+// What a site's list pages lead to: a further list page and a book's detail page.
+struct ListFollowers {
+  Page next;
+  Page detail;
+};
+
+// Reads both together; either is skipped when its address is empty (no list page gave one).
+ListFollowers Read_ListFollowers(SiteWalk& walk, const std::string& next_page, const std::string& detail_page);
+
 // Runs `walk` over a site and gathers its report.
 SiteReport Site_Check(const std::string& site, const std::string& base,
                       const std::function<std::vector<Check>(SiteWalk&)>& walk, const FetchLimits& limits,
