@@ -57,7 +57,13 @@ bool ShouldStop(const std::atomic<bool>* cancelled) {
 
 void HttpSession_Init() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] {
+    // libcurl is loaded here (curl_on_demand.cpp), and its set-up registers OpenSSL's exit
+    // clean-up. Exit handlers run in reverse order: the exit hook registered after it
+    // cancels and drains the transfers before TLS is torn down.
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    process::InstallExitHookAgain();
+  });
 }
 
 TransferScope::TransferScope() {

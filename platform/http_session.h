@@ -22,7 +22,8 @@ inline constexpr std::chrono::milliseconds kTransferPollInterval{20};
 // How long process end waits for running transfers after cancelling them.
 inline constexpr std::chrono::milliseconds kTransferDrainLimit{1000};
 
-// curl_global_init, once per process, from any thread.
+// Loads libcurl and runs curl_global_init, once per process, from any thread; every
+// transfer calls it first.
 void HttpSession_Init();
 
 // Counts one running piece of network work for the drain at process end.

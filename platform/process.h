@@ -22,6 +22,11 @@ void RunCleanups();
 // Installs the exit hook (cancel transfers, then run the clean-ups) once; idempotent.
 void InstallExitHook();
 
+// Installs the exit hook again, to run before the exit handlers registered since: those
+// of a library loaded later (libcurl's TLS clean-up), which must not run while a transfer
+// still does. The hook's second run finds nothing left to do.
+void InstallExitHookAgain();
+
 // Runs the clean-ups, flushes the standard streams and ends the process with `code`.
 // No static destructor runs, so no worker that is still running meets destroyed state.
 [[noreturn]] void End(int code);
