@@ -1,5 +1,7 @@
 #include "toolkit/regex_object.h"
 
+#include "toolkit/leading_literal.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -15,7 +17,8 @@ namespace mozhou {
 namespace regex_engine {
 
 struct Compiled final {
-  explicit Compiled(pcre2_code* compiled) : code(compiled) {
+  Compiled(pcre2_code* compiled, std::optional<LeadingLiteral> leading_literal)
+      : code(compiled), literal(std::move(leading_literal)) {
     std::uint32_t captures = 0;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
     capture_count = static_cast<int>(captures);
@@ -25,6 +28,8 @@ struct Compiled final {
   Compiled& operator=(const Compiled&) = delete;
 
   pcre2_code* const code;  // read-only once built: shared by threads matching at once
+  // What every match begins with, when that is certain: matches are tried only where it is.
+  const std::optional<LeadingLiteral> literal;
   int capture_count = 0;
 };
 
@@ -33,6 +38,7 @@ struct Compiled final {
 namespace {
 
 using regex_engine::Compiled;
+using regex_engine::LeadingLiteral;
 
 // PCRE2_USE_OFFSET_LIMIT: a search is made in windows of start positions (see Searcher).
 constexpr std::uint32_t kAlwaysOptions =
@@ -89,7 +95,7 @@ std::shared_ptr<const Compiled> Compile(std::string_view pattern, std::uint32_t 
   if (code == nullptr) return nullptr;
   // Where the JIT is not available (or refuses the pattern) the interpreter runs it.
   pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
-  return std::make_shared<const Compiled>(code);
+  return std::make_shared<const Compiled>(code, LeadingLiteral::Of(pattern, (options & PCRE2_CASELESS) != 0));
 }
 
 // Process-wide cache of compiled patterns keyed by options and pattern, least recently
@@ -218,9 +224,11 @@ class RunBudget final {
 // one call of pcre2_match would, but in calls that the run's budget bounds.
 class Searcher final {
  public:
-  Searcher(const Compiled& compiled, std::string_view text, pcre2_match_data* data,
-           pcre2_match_context* context)
-      : compiled_(compiled), text_(text), data_(data), context_(context) {}
+  // `literal`: the pattern's leading literal, when the search is to try only where it
+  // occurs; null to try every position.
+  Searcher(const Compiled& compiled, const LeadingLiteral* literal, std::string_view text,
+           pcre2_match_data* data, pcre2_match_context* context)
+      : compiled_(compiled), literal_(literal), text_(text), data_(data), context_(context) {}
 
   // pcre2_match's result for a search from `start`: a match, PCRE2_ERROR_NOMATCH, or an
   // error; PCRE2_ERROR_MATCHLIMIT also when the run's budget is spent. `flags` holding
@@ -228,6 +236,7 @@ class Searcher final {
   // too; without PCRE2_ANCHORED the JIT can run it.
   int Search(std::size_t start, std::uint32_t flags) {
     if ((flags & PCRE2_ANCHORED) != 0) return SearchAt(start, flags & ~PCRE2_ANCHORED);
+    if (literal_ != nullptr) return SearchLiteral(start, flags);
     for (std::size_t from = start;;) {
       if (budget_.Spent()) return PCRE2_ERROR_MATCHLIMIT;
       const std::size_t last = WindowLast(text_, from);
@@ -271,6 +280,17 @@ class Searcher final {
     return PCRE2_ERROR_NOMATCH;
   }
 
+  // The start positions where the leading literal occurs, one at a time: as a search
+  // from `start` would find them, since every match begins with the literal.
+  int SearchLiteral(std::size_t start, std::uint32_t flags) {
+    for (std::size_t at = start;; ++at) {
+      at = literal_->Find(text_, at);
+      if (at == std::string_view::npos) return PCRE2_ERROR_NOMATCH;
+      const int rc = SearchAt(at, at == start ? flags : flags & ~PCRE2_NOTEMPTY_ATSTART);
+      if (rc != PCRE2_ERROR_NOMATCH) return rc;
+    }
+  }
+
   // The start position `at` alone, with limits growing up to what is left of the budget.
   // A call stopped by its limit is charged that limit; a call that ends is charged the
   // limit of the call before it, which it went past, or 1.
@@ -290,6 +310,7 @@ class Searcher final {
   }
 
   const Compiled& compiled_;
+  const LeadingLiteral* const literal_;
   const std::string_view text_;
   pcre2_match_data* const data_;
   pcre2_match_context* const context_;
@@ -305,7 +326,8 @@ const std::shared_ptr<const std::string>& EmptyText() {
 }
 }  // namespace
 
-RegexObject::RegexObject() : searched_(EmptyText()) {}
+RegexObject::RegexObject(regex_engine::StartSearch start_search)
+    : start_search_(start_search), searched_(EmptyText()) {}
 RegexObject::~RegexObject() = default;
 
 bool RegexObject::Run(std::string_view pattern, std::string_view text,
@@ -327,6 +349,7 @@ bool RegexObject::Run(std::string_view pattern, std::shared_ptr<const std::strin
   searched_ = EmptyText();
   groups_per_match_ = 0;
   match_count_ = 0;
+  ended_early_ = false;
   pattern_.assign(pattern);
 
   const std::uint32_t options =
@@ -348,7 +371,9 @@ bool RegexObject::Run(std::string_view pattern, std::shared_ptr<const std::strin
 
   const std::string_view subject(*searched_);
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
-  Searcher searcher(*engine_, subject, data.get(), context.get());
+  const bool literal_search = start_search_ == regex_engine::StartSearch::kLeadingLiteral && engine_->literal;
+  Searcher searcher(*engine_, literal_search ? &*engine_->literal : nullptr, subject, data.get(),
+                    context.get());
   std::size_t start = 0;
   std::uint32_t flags = 0;
   while (match_count_ < regex_engine::kMatchCountLimit) {
@@ -360,7 +385,10 @@ bool RegexObject::Run(std::string_view pattern, std::shared_ptr<const std::strin
       flags = 0;
       continue;
     }
-    if (rc < 0) break;  // a limit, the budget (or another failure): keep the matches so far
+    if (rc < 0) {  // a limit, the budget (or another failure): keep the matches so far
+      ended_early_ = true;
+      break;
+    }
     if (ovector[0] > ovector[1]) break;  // \K moved the start past the end: stop
     const int set_pairs = rc == 0 ? groups_per_match_ : rc;
     for (int group = 0; group < groups_per_match_; ++group) {
@@ -388,6 +416,8 @@ bool RegexObject::Run(std::string_view pattern, std::shared_ptr<const std::strin
 std::string RegexObject::Pattern() const { return pattern_; }
 
 int RegexObject::MatchCount() const { return match_count_; }
+
+bool RegexObject::EndedEarly() const { return ended_early_; }
 
 int RegexObject::SubMatchCount() const {
   return match_count_ > 0 ? groups_per_match_ - 1 : 0;

@@ -1,0 +1,70 @@
+// The literal text every match of a pattern begins with, and a fast search for where it
+// occurs: a run tries its pattern only where the literal is, not at every character.
+//
+// The literal is taken conservatively: where the pattern's structure leaves any doubt
+// that every match begins with it, there is none, and the run tries every position.
+// With letter case ignored, the literal's ASCII letters match either case; "k" and "s"
+// also match the KELVIN SIGN (U+212A) and LATIN SMALL LETTER LONG S (U+017F), as PCRE2's
+// caseless matching does, so a literal may occur in more than one length.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mozhou::regex_engine {
+
+// Shorter literals help too little: a search for them stops as often as PCRE2's own.
+inline constexpr std::size_t kMinLiteralBytes = 3;
+
+class LeadingLiteral final {
+ public:
+  // The literal of `pattern` (already known to compile, in UTF mode, LF the only newline,
+  // not extended) when it is at least kMinLiteralBytes long, else none.
+  static std::optional<LeadingLiteral> Of(std::string_view pattern, bool caseless);
+
+  // The first offset at or after `from` where the literal occurs in `text`, or npos.
+  std::size_t Find(std::string_view text, std::size_t from) const;
+
+  // The literal's bytes; with case ignored, ASCII letters in lower case.
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  // A run of the literal that matches text of its own length: its bytes, with 0x20 set in
+  // `folds` at each letter that matches either case. With case ignored, a letter of wider
+  // case form ("k" or "s") stands between two pieces.
+  struct Piece {
+    std::string bytes;
+    std::string folds;
+    char wider_after = 0;  // the letter after the piece, or 0 after the last
+  };
+
+  LeadingLiteral(std::string bytes, bool caseless);
+
+  // True when the literal occurs at `at`; StartsAt, a quicker test of its first byte
+  // alone, is false only where it does not.
+  bool OccursAt(std::string_view text, std::size_t at) const;
+  bool StartsAt(std::string_view text, std::size_t at) const {
+    const Piece& first = pieces_.front();
+    return first.bytes.empty() ||
+           (at < text.size() && (text[at] | first.folds[0]) == first.bytes[0]);
+  }
+  // The first offset at or after `from` where the anchor occurs, or npos.
+  std::size_t FindAnchor(std::string_view text, std::size_t from) const;
+
+  std::string bytes_;
+  std::vector<Piece> pieces_;
+  // The longest piece, which the search looks for first. It stands anchor_at_ bytes after
+  // the literal's start, or up to anchor_slack_ more where letters of wider case form
+  // before it took their wider form. The search compares two of its bytes first, those
+  // least common in web pages: offsets probe_first_ and probe_second_ in it.
+  std::size_t anchor_ = 0;  // in pieces_
+  std::size_t anchor_at_ = 0;
+  std::size_t anchor_slack_ = 0;
+  std::size_t probe_first_ = 0;
+  std::size_t probe_second_ = 0;
+};
+
+}  // namespace mozhou::regex_engine
