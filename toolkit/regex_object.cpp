@@ -5,6 +5,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <list>
@@ -17,17 +19,24 @@ namespace mozhou {
 namespace regex_engine {
 
 struct Compiled final {
-  Compiled(pcre2_code* compiled, std::optional<LeadingLiteral> leading_literal)
-      : code(compiled), literal(std::move(leading_literal)) {
+  Compiled(pcre2_code* compiled, pcre2_code* compiled_anchored, std::optional<LeadingLiteral> leading_literal)
+      : code(compiled), anchored(compiled_anchored), literal(std::move(leading_literal)) {
     std::uint32_t captures = 0;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
     capture_count = static_cast<int>(captures);
   }
-  ~Compiled() { pcre2_code_free(code); }
+  ~Compiled() {
+    pcre2_code_free(code);
+    pcre2_code_free(anchored);
+  }
   Compiled(const Compiled&) = delete;
   Compiled& operator=(const Compiled&) = delete;
 
-  pcre2_code* const code;  // read-only once built: shared by threads matching at once
+  // Both read-only once built: shared by threads matching at once.
+  pcre2_code* const code;
+  // With a literal: the same pattern anchored, without PCRE2's start-up optimizations
+  // (which look ahead for a code unit the match needs, a cost at every place tried).
+  pcre2_code* const anchored;
   // What every match begins with, when that is certain: matches are tried only where it is.
   const std::optional<LeadingLiteral> literal;
   int capture_count = 0;
@@ -84,18 +93,26 @@ pcre2_match_context* MatchContext() {
   return context;
 }
 
+pcre2_code* CompileCode(std::string_view pattern, std::uint32_t options, pcre2_compile_context* context) {
+  int error_code = 0;
+  PCRE2_SIZE error_offset = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                   options | kAlwaysOptions, &error_code, &error_offset, context);
+  // Where the JIT is not available (or refuses the pattern) the interpreter runs it.
+  if (code != nullptr) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+  return code;
+}
+
 std::shared_ptr<const Compiled> Compile(std::string_view pattern, std::uint32_t options) {
   pcre2_compile_context* context = CompileContext();
   if (context == nullptr) return nullptr;  // out of memory: nothing compiles
-  int error_code = 0;
-  PCRE2_SIZE error_offset = 0;
-  pcre2_code* code =
-      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                    options | kAlwaysOptions, &error_code, &error_offset, context);
+  pcre2_code* code = CompileCode(pattern, options, context);
   if (code == nullptr) return nullptr;
-  // Where the JIT is not available (or refuses the pattern) the interpreter runs it.
-  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
-  return std::make_shared<const Compiled>(code, LeadingLiteral::Of(pattern, (options & PCRE2_CASELESS) != 0));
+  std::optional<LeadingLiteral> literal = LeadingLiteral::Of(pattern, (options & PCRE2_CASELESS) != 0);
+  pcre2_code* anchored =
+      literal ? CompileCode(pattern, options | PCRE2_ANCHORED | PCRE2_NO_START_OPTIMIZE, context) : nullptr;
+  if (anchored == nullptr) literal.reset();
+  return std::make_shared<const Compiled>(code, anchored, std::move(literal));
 }
 
 // Process-wide cache of compiled patterns keyed by options and pattern, least recently
@@ -207,17 +224,28 @@ std::size_t WindowLast(std::string_view text, std::size_t from) {
 // What is left of a run's budget: steps, as PCRE2 counts them, and time.
 class RunBudget final {
  public:
-  RunBudget() : deadline_(std::chrono::steady_clock::now() + regex_engine::kRunTimeBudget) {}
+  RunBudget() : deadline_(Now() + regex_engine::kRunTimeBudget) {}
 
-  bool Spent() const {
-    return steps_left_ == 0 || std::chrono::steady_clock::now() >= deadline_;
-  }
+  bool Spent() const { return steps_left_ == 0 || Now() >= deadline_; }
   std::uint32_t StepsLeft() const { return steps_left_; }
   void Charge(std::uint32_t steps) { steps_left_ -= std::min(steps, steps_left_); }
 
  private:
+  // The time is looked at before every call of PCRE2, at every place a pattern is tried:
+  // the monotonic clock at the resolution of the system's tick (a few milliseconds,
+  // plenty for a budget of seconds) is read in a fraction of the time of the fine one.
+  static std::chrono::nanoseconds Now() {
+#if defined(CLOCK_MONOTONIC_COARSE)
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+#else
+    return std::chrono::steady_clock::now().time_since_epoch();
+#endif
+  }
+
   std::uint32_t steps_left_ = regex_engine::kMatchLimit;
-  std::chrono::steady_clock::time_point deadline_;
+  std::chrono::nanoseconds deadline_;
 };
 
 // The searches of one run: each finds the leftmost match at or after a start offset, as
@@ -235,13 +263,13 @@ class Searcher final {
   // PCRE2_ANCHORED make it a search at `start` alone, which the offset limit expresses
   // too; without PCRE2_ANCHORED the JIT can run it.
   int Search(std::size_t start, std::uint32_t flags) {
-    if ((flags & PCRE2_ANCHORED) != 0) return SearchAt(start, flags & ~PCRE2_ANCHORED);
+    if ((flags & PCRE2_ANCHORED) != 0) return SearchAt(compiled_.code, start, flags & ~PCRE2_ANCHORED);
     if (literal_ != nullptr) return SearchLiteral(start, flags);
     for (std::size_t from = start;;) {
       if (budget_.Spent()) return PCRE2_ERROR_MATCHLIMIT;
       const std::size_t last = WindowLast(text_, from);
       const std::uint32_t limit = std::min(kProbeSteps, budget_.StepsLeft());
-      int rc = Call(from, last, flags, limit);
+      int rc = Call(compiled_.code, from, last, flags, limit);
       if (rc == PCRE2_ERROR_MATCHLIMIT) {
         budget_.Charge(limit);  // one start position used all of it
         rc = SearchEach(from, last, flags);
@@ -258,14 +286,13 @@ class Searcher final {
   // One call: a match starting between `from` and `last`, at most `limit` steps at each
   // start position. A call that overflows the JIT stack is repeated by the interpreter,
   // which has the depth and heap limits instead.
-  int Call(std::size_t from, std::size_t last, std::uint32_t flags, std::uint32_t limit) {
+  int Call(const pcre2_code* code, std::size_t from, std::size_t last, std::uint32_t flags, std::uint32_t limit) {
     pcre2_set_match_limit(context_, limit);
     pcre2_set_offset_limit(context_, last);
     const auto subject = reinterpret_cast<PCRE2_SPTR>(text_.data());
-    int rc = pcre2_match(compiled_.code, subject, text_.size(), from, flags, data_, context_);
+    int rc = pcre2_match(code, subject, text_.size(), from, flags, data_, context_);
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
-      rc = pcre2_match(compiled_.code, subject, text_.size(), from, flags | PCRE2_NO_JIT, data_,
-                       context_);
+      rc = pcre2_match(code, subject, text_.size(), from, flags | PCRE2_NO_JIT, data_, context_);
     }
     return rc;
   }
@@ -273,7 +300,7 @@ class Searcher final {
   // The start positions from `from` to `last`, one at a time.
   int SearchEach(std::size_t from, std::size_t last, std::uint32_t flags) {
     for (std::size_t at = from; at <= last; at = NextCharacter(text_, at)) {
-      const int rc = SearchAt(at, at == from ? flags : flags & ~PCRE2_NOTEMPTY_ATSTART);
+      const int rc = SearchAt(compiled_.code, at, at == from ? flags : flags & ~PCRE2_NOTEMPTY_ATSTART);
       if (rc != PCRE2_ERROR_NOMATCH) return rc;
       if (at >= text_.size()) break;
     }
@@ -286,20 +313,21 @@ class Searcher final {
     for (std::size_t at = start;; ++at) {
       at = literal_->Find(text_, at);
       if (at == std::string_view::npos) return PCRE2_ERROR_NOMATCH;
-      const int rc = SearchAt(at, at == start ? flags : flags & ~PCRE2_NOTEMPTY_ATSTART);
+      const int rc = SearchAt(compiled_.anchored, at, at == start ? flags : flags & ~PCRE2_NOTEMPTY_ATSTART);
       if (rc != PCRE2_ERROR_NOMATCH) return rc;
     }
   }
 
   // The start position `at` alone, with limits growing up to what is left of the budget.
   // A call stopped by its limit is charged that limit; a call that ends is charged the
-  // limit of the call before it, which it went past, or 1.
-  int SearchAt(std::size_t at, std::uint32_t flags) {
+  // limit of the call before it, which it went past, or 1. `code` is the pattern, or the
+  // pattern anchored.
+  int SearchAt(const pcre2_code* code, std::size_t at, std::uint32_t flags) {
     std::uint32_t known = 1;
     for (std::uint64_t rung = kProbeSteps;; rung *= kProbeGrowth) {
       if (budget_.Spent()) return PCRE2_ERROR_MATCHLIMIT;
       const auto limit = static_cast<std::uint32_t>(std::min<std::uint64_t>(rung, budget_.StepsLeft()));
-      const int rc = Call(at, at, flags, limit);
+      const int rc = Call(code, at, at, flags, limit);
       if (rc != PCRE2_ERROR_MATCHLIMIT) {
         budget_.Charge(known);
         return rc;

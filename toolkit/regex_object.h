@@ -51,7 +51,7 @@ struct Compiled;  // a compiled (and JIT-compiled) pattern, shared through the c
 //   each no more than what is left. The run is charged the limits such calls are known
 //   to have reached (at least an eighth of what the start position needed); a start
 //   position that stays under the small limit costs no steps, only time.
-// - Time: kRunTimeBudget of steady-clock time from the start of the run, looked at
+// - Time: kRunTimeBudget of monotonic-clock time from the start of the run, looked at
 //   before each call of PCRE2 (a call is bounded by the step limits above).
 // - Memory, per search: the depth limit (the JIT has its stack instead, and a search
 //   that overflows it is repeated by the interpreter) and the heap limit of the
