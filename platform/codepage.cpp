@@ -1,5 +1,7 @@
 #include "platform/codepage.h"
 
+#include "platform/large_buffer.h"
+
 #include <unicode/translit.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -10,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -264,6 +267,28 @@ GbkPairTable& GbkPairs() {
   return *table;
 }
 
+// The number of bytes of [p, p + n) outside ASCII, sixteen at a time where SSE2 is there:
+// each lane counts its own (up to 255 blocks), then the lanes are summed.
+std::size_t NonAsciiCount(const char* p, std::size_t n) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 16 <= n) {
+    __m128i lanes = zero;
+    for (int blocks = 0; blocks < 255 && i + 16 <= n; ++blocks, i += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      lanes = _mm_sub_epi8(lanes, _mm_cmplt_epi8(block, zero));  // a byte from 0x80 is negative
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  for (; i < n; ++i) count += IsAscii(static_cast<unsigned char>(p[i])) ? 0 : 1;
+  return count;
+}
+
 // Copies the run of ASCII bytes at the start of [from, from + n) to `to` and gives its
 // length. Sixteen bytes at a time where SSE2 is there (every x86-64): each block is
 // stored before it is looked at, so up to 15 bytes after the run are written too, which
@@ -288,12 +313,18 @@ std::size_t CopyAsciiRun(char* to, const char* from, std::size_t n) {
 // or unassigned sequence) to the next byte below 0x40, ICU decodes (see
 // DoubleByteSegmentLength; what comes before that pair ended on a character of its own,
 // so ICU starts there as it would have reached it).
-std::string DecodeGbk(std::string_view bytes, UConverter* converter) {
-  // Two GBK bytes give at most three UTF-8 bytes; the copies write up to 15 bytes ahead.
-  // ICU's segments make their own room.
-  const auto room_for = [](std::size_t left) { return left + left / 2 + 16; };
+std::string DecodeGbk(std::string_view bytes) {
+  // ASCII stays one byte and a pair of GBK bytes, whose lead byte is outside ASCII, gives
+  // at most three UTF-8 bytes: one more per pair, and there are no more pairs than bytes
+  // outside ASCII nor than half the bytes. The copies write up to 15 bytes ahead. ICU's
+  // segments make their own room.
+  const auto room_for = [](std::size_t size, std::size_t non_ascii) {
+    return size + std::min(non_ascii, size / 2) + 16;
+  };
   std::string out;
-  out.resize(room_for(bytes.size()));
+  const std::size_t room = room_for(bytes.size(), NonAsciiCount(bytes.data(), bytes.size()));
+  memory::Reserve_ForWriting(out, room);
+  out.resize(room);
   char* at = out.data();
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
@@ -313,10 +344,11 @@ std::string DecodeGbk(std::string_view bytes, UConverter* converter) {
       }
       const std::size_t segment = DoubleByteSegmentLength(p, static_cast<std::size_t>(end - p));
       out.resize(static_cast<std::size_t>(at - out.data()));
-      AppendDecoded(out, converter, p, p + segment);
+      AppendDecoded(out, GbkConverter(), p, p + segment);
       p += segment;
+      const std::size_t left = static_cast<std::size_t>(end - p);
       const std::size_t used = out.size();
-      out.resize(used + room_for(static_cast<std::size_t>(end - p)));
+      out.resize(used + room_for(left, left));
       at = out.data() + used;
     }
   }
@@ -397,7 +429,7 @@ bool IsAllAscii(std::string_view text) {
 
 }  // namespace
 
-std::string Gbk_ToUtf8(std::string_view gbk) { return DecodeGbk(gbk, GbkConverter()); }
+std::string Gbk_ToUtf8(std::string_view gbk) { return DecodeGbk(gbk); }
 
 std::string Big5_ToUtf8(std::string_view big5) { return DecodeDoubleByte(big5, Big5Converter()); }
 
