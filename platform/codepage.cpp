@@ -321,8 +321,11 @@ std::string DecodeGbk(std::string_view bytes) {
   const auto room_for = [](std::size_t size, std::size_t non_ascii) {
     return size + std::min(non_ascii, size / 2) + 16;
   };
+  // Counting costs a pass, worth it where the room is large enough to fault page by page.
+  const std::size_t non_ascii =
+      bytes.size() >= memory::kLargeBufferBytes ? NonAsciiCount(bytes.data(), bytes.size()) : bytes.size();
+  const std::size_t room = room_for(bytes.size(), non_ascii);
   std::string out;
-  const std::size_t room = room_for(bytes.size(), NonAsciiCount(bytes.data(), bytes.size()));
   memory::Reserve_ForWriting(out, room);
   out.resize(room);
   char* at = out.data();

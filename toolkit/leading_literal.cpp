@@ -239,27 +239,6 @@ bool HoldsPiece(std::string_view text, std::size_t at, const std::string& bytes,
   return true;
 }
 
-}  // namespace
-
-bool LeadingLiteral::OccursAt(std::string_view text, std::size_t at) const {
-  for (const Piece& piece : pieces_) {
-    if (!HoldsPiece(text, at, piece.bytes, piece.folds)) return false;
-    at += piece.bytes.size();
-    if (piece.wider_after == 0) continue;
-    const auto letter = static_cast<unsigned char>(piece.wider_after);
-    if (at < text.size() && (static_cast<unsigned char>(text[at]) | 0x20) == letter) {
-      ++at;
-    } else if (text.substr(at, WiderCaseForm(letter).size()) == WiderCaseForm(letter)) {
-      at += WiderCaseForm(letter).size();
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
-namespace {
-
 // Two bytes at fixed distances from an offset, each equal to a wanted byte once `fold`
 // (0x20 for a letter that matches either case, else 0) is set in it.
 struct Probes {
@@ -341,8 +320,9 @@ std::size_t LeadingLiteral::FindAnchor(std::string_view text, std::size_t from) 
 }
 
 std::size_t LeadingLiteral::Find(std::string_view text, std::size_t from) const {
-  // Anchors come in order, and the starts each one allows are tried in order: a start
+  // Anchors come in order, and the starts each one allows are given in order: a start
   // that a later anchor allows is later than those an earlier one allows, or among them.
+  // Where the literal's first byte stands there, the rest of it is left to the match.
   for (std::size_t anchor_from = from + anchor_at_;; ++anchor_from) {
     const std::size_t anchor = FindAnchor(text, anchor_from);
     if (anchor == kNone) return kNone;
@@ -350,7 +330,7 @@ std::size_t LeadingLiteral::Find(std::string_view text, std::size_t from) const 
     const std::size_t latest = anchor - anchor_at_;
     const std::size_t earliest = std::max(from, latest >= anchor_slack_ ? latest - anchor_slack_ : 0);
     for (std::size_t start = earliest; start <= latest; ++start) {
-      if (StartsAt(text, start) && OccursAt(text, start)) return start;
+      if (StartsAt(text, start)) return start;
     }
   }
 }

@@ -25,7 +25,9 @@ class LeadingLiteral final {
   // not extended) when it is at least kMinLiteralBytes long, else none.
   static std::optional<LeadingLiteral> Of(std::string_view pattern, bool caseless);
 
-  // The first offset at or after `from` where the literal occurs in `text`, or npos.
+  // The first offset at or after `from` where the literal may stand in `text`, or npos:
+  // every place where it stands is found, and few where it does not (its longest part
+  // and its first byte are there, at their distance).
   std::size_t Find(std::string_view text, std::size_t from) const;
 
   // The literal's bytes; with case ignored, ASCII letters in lower case.
@@ -43,9 +45,7 @@ class LeadingLiteral final {
 
   LeadingLiteral(std::string bytes, bool caseless);
 
-  // True when the literal occurs at `at`; StartsAt, a quicker test of its first byte
-  // alone, is false only where it does not.
-  bool OccursAt(std::string_view text, std::size_t at) const;
+  // True when the literal's first byte stands at `at`.
   bool StartsAt(std::string_view text, std::size_t at) const {
     const Piece& first = pieces_.front();
     return first.bytes.empty() ||
