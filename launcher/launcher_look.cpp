@@ -1,6 +1,5 @@
 #include "launcher/launcher_look.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QLineEdit>
 #include <QTabBar>
@@ -25,6 +24,8 @@ void TabControl_LayOut(ui::Window& window) {
   tabs->setTabPosition(QTabWidget::South);
   // A compact tab, so that the pages reach down to the bottom row at y 151.
   tabs->tabBar()->setStyleSheet(QString("QTabBar::tab { height: %1px; }").arg(kTabHeight));
+  // A style-sheeted widget takes no font from its window: it gets its own.
+  tabs->tabBar()->setFont(ui::DesignedFont());
   struct Lifted {
     QWidget* widget;
     int page;
@@ -57,14 +58,14 @@ void Window_UseHalfWidthFace(ui::Window& window) {
 }
 
 // 编辑框2 is 28 pixels wide, just the width of "1.3.1": it shows the version without a
-// frame or Qt's inner margin, in the program's proportional face, so that the digits
+// frame or Qt's inner margin, in the windows' proportional face, so that the digits
 // read as part of the caption around them.
 void VersionBox_Fit(ui::Window& window) {
   auto* box = qobject_cast<QLineEdit*>(window.Widget("编辑框2"));
   if (box == nullptr) return;
   box->setFrame(false);
   box->setTextMargins(-kLineEditInnerMargin, 0, -kLineEditInnerMargin, 0);
-  box->setFont(QApplication::font());
+  box->setFont(ui::DesignedFont());
 }
 
 }  // namespace

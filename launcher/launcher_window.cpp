@@ -74,6 +74,14 @@ ui::WindowSpec LauncherWindow_Spec() {
     {ControlKind::Button,     "按钮3",       tabs, kUpdatePage, 158, 129, 60,  22,  "手动更新",                     0},
     {ControlKind::Button,     "按钮2",       tabs, kUpdatePage, 220, 129, 60,  22,  "自动更新",                     kDisabled},
     {ControlKind::Hyperlink,  "超级链接框1", tabs, kUpdatePage, 168, 152, 128, 24,  "官网：" + Address_Shown(site), kNoFocus,                          {{site}}},
+  }, {
+  // what a screen reader says of the controls without a caption of their own
+  // control        name
+    {"高级选择夹1", "页面"},
+    {"组合框1",     "网站"},
+    {"编辑框1",     "说明"},
+    {"编辑框2",     "当前版本"},
+    {"编辑框3",     "公告"},
   }};
 }
 

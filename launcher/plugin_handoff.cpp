@@ -1,6 +1,7 @@
 #include "launcher/plugin_handoff.h"
 
 #include <algorithm>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,11 @@ std::vector<std::string> Plugin_Paths(const LauncherPlaces& places, const Plugin
   return paths;
 }
 
-std::string Plugin_ReadError(const std::vector<std::string>& tried) {
-  std::string text = "加载出错,请重试";
-  for (const std::string& path : tried) text += "\r\n" + path;
-  return text;
+// The box says only what the launcher's texts say; where the file was looked for goes to
+// standard error, for whoever installed the program.
+void Plugin_ReportUnreadable(const std::vector<std::string>& tried) {
+  std::cerr << "mozhou: no readable plug-in file; tried:\n";
+  for (const std::string& path : tried) std::cerr << "  " << path << "\n";
 }
 
 std::string Plugin_BindError(const std::string& path, const Plugin& plugin,
@@ -60,7 +62,8 @@ void Plugin_Load(Launcher& launcher) {
     return !library::File_ReadAll(candidate).empty();
   });
   if (readable == paths.end()) {
-    desktop.Message(Plugin_ReadError(paths), "抱歉", MessageButtons::Ok);
+    Plugin_ReportUnreadable(paths);
+    desktop.Message("加载出错,请重试", "抱歉", MessageButtons::Ok);
     desktop.EndProcess(0);  // the window goes with the process
     return;
   }

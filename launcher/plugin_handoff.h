@@ -4,7 +4,7 @@
 // have a plug-in; every other entry gets "敬请期待！" and nothing else happens. The
 // plug-in file is taken from the plug-in directory, or, when it is not readable there,
 // from the installed plug-in directory (when the places name one). Readable in neither,
-// it gives "加载出错,请重试" followed by the paths tried, one a line, and the process ends
+// it gives "加载出错,请重试" (the paths tried go to standard error), and the process ends
 // (exit code 0). Then the launcher window is hidden, the library is bound by path and
 // export name, and its entry runs the plug-in's modal window. A library that cannot be
 // loaded or lacks the export gives a run-time error message naming the path of the file

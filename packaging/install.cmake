@@ -146,6 +146,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # mozhou_VERSION_ARCH.deb
 # Depends from the binaries: dpkg-shlibdeps follows their $ORIGIN RPATHs to the private
 # library inside the package and takes that library's own needs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# xdg-open and xdg-mime hand links to the desktop; the windows want a CJK font.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-noto-cjk")
+# Qt's own translations give the dialogs' standard buttons in Chinese; added to what
+# dpkg-shlibdeps finds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+# xdg-open and xdg-mime hand links to the desktop; the windows want a CJK font; on a
+# Wayland desktop the windows run natively with Qt's Wayland platform.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-noto-cjk, qt6-wayland")
 include(CPack)

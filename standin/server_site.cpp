@@ -3,6 +3,7 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -62,6 +63,8 @@ struct Site::Impl {
   std::thread thread;
   std::atomic<bool> finished{false};
   int port = 0;
+  mutable std::mutex requests_mutex;
+  std::vector<std::string> requested_paths;
 };
 
 Site::Site(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -91,6 +94,10 @@ std::unique_ptr<Site> Site::Start(const SiteOptions& options) {
   if (impl->port <= 0) return nullptr;
 
   server.set_keep_alive_timeout(kKeepAliveSeconds);
+  server.set_logger([running = impl.get()](const httplib::Request& request, const httplib::Response&) {
+    const std::lock_guard lock(running->requests_mutex);
+    running->requested_paths.push_back(request.path);
+  });
   server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
     if (response.body.empty()) response.set_content(Error_Page(response.status), routes::kHtmlType);
   });
@@ -129,5 +136,10 @@ std::unique_ptr<Site> Site::Start(const SiteOptions& options) {
 std::string Site::Base() const { return "http://" + std::string{kLoopback} + ":" + std::to_string(impl_->port); }
 
 int Site::port() const { return impl_->port; }
+
+std::vector<std::string> Site::RequestedPaths() const {
+  const std::lock_guard lock(impl_->requests_mutex);
+  return impl_->requested_paths;
+}
 
 }  // namespace mozhou::standin

@@ -54,6 +54,7 @@ class Site final {
   ~Site();
   std::string Base() const;  // "http://127.0.0.1:PORT"
   int port() const;
+  std::vector<std::string> RequestedPaths() const;  // every request's path so far, in order
 
   struct Impl;
   explicit Site(std::unique_ptr<Impl> impl);

@@ -99,6 +99,7 @@ void OpenInBrowser(const std::string& address) {
 std::string RunInputBox(const std::string& prompt, const std::string& title,
                         const std::string& initial, bool whole_number) {
   QDialog box;
+  box.setFont(DesignedFont());
   box.setWindowTitle(Q(title));
   box.setWindowModality(Qt::ApplicationModal);
   auto* layout = new QVBoxLayout(&box);
@@ -133,6 +134,7 @@ class SessionDesktop final : public Desktop {
                       Q(title.empty() ? std::string(kDefaultMessageTitle) : title), Q(text),
                       yes_no ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
       box.setWindowModality(Qt::ApplicationModal);
+      box.setFont(DesignedFont());
       const int answer = box.exec();
       if (!yes_no) return MessageAnswer::Ok;
       return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;

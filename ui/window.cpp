@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
-#include <QFontDatabase>
+#include <QFont>
 #include <QLabel>
 #include <QMenu>
 #include <QKeyEvent>
@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "ui/desktop.h"
+#include "ui/dialog_texts.h"
 #include "ui/gui_post.h"
 #include "platform/links.h"
 #include "ui/list_model.h"
@@ -39,6 +40,8 @@ constexpr const char* kCjkFontFamily = "Noto Sans CJK SC";
 constexpr int kFontPixelSize = 12;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+bool IsPlainKey(const QKeyEvent& key) { return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier; }
 
 // The root widget. Closing it by the title bar or by Close() runs the hook first (the
 // window's WillBeDestroyed). It behaves as a main window, not as a dialog: Escape closes
@@ -57,8 +60,7 @@ class WindowDialog final : public QDialog {
   }
 
   void keyPressEvent(QKeyEvent* event) override {
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    switch (plain ? event->key() : 0) {
+    switch (IsPlainKey(*event) ? event->key() : 0) {
       case Qt::Key_Escape:
         event->accept();
         return;
@@ -75,16 +77,14 @@ class WindowDialog final : public QDialog {
   }
 };
 
-// Passes the watched objects' mouse events on to the window.
+// Passes the watched objects' mouse and key events on to the window, which says whether
+// it has handled one.
 class EventRelay final : public QObject {
  public:
-  std::function<void(QObject*, QEvent*)> observe;
+  std::function<bool(QObject*, QEvent*)> observe;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (observe) observe(watched, event);
-    return false;
-  }
+  bool eventFilter(QObject* watched, QEvent* event) override { return observe && observe(watched, event); }
 };
 
 // Outlives the Window while one of its handlers or its modal run is on the stack.
@@ -93,33 +93,36 @@ struct Activity final {
   bool alive = true;
 };
 
-void ApplyProgramFont(QApplication& app) {
-  static bool applied = false;
-  if (applied) return;
-  applied = true;
-  QFont font = app.font();
-  if (QFontDatabase::families().contains(kCjkFontFamily)) font.setFamily(kCjkFontFamily);
-  font.setPixelSize(kFontPixelSize);
-  app.setFont(font);
-}
-
 }  // namespace
 
 QApplication& EnsureApplication() {
   if (QCoreApplication* existing = QCoreApplication::instance()) {
     auto* app = qobject_cast<QApplication*>(existing);
     if (app == nullptr) throw std::runtime_error("the running Qt application has no widgets");
-    ApplyProgramFont(*app);
     return *app;
   }
   // Never destroyed: windows, plug-ins and process-wide state may outlive any owner.
   static int argc = 1;
   static char program_name[] = "mozhou";
   static char* argv[] = {program_name, nullptr};
-  static QApplication* const created = new QApplication(argc, argv);
-  ApplyProgramFont(*created);
-  Application_SetIdentity(*created);  // name, desktop file and window icon of the program
+  static QApplication* const created = [] {
+    auto* app = new QApplication(argc, argv);
+    Application_SetIdentity(*app);  // name, desktop file and window icon of the program
+    DialogTexts_Install(*app);
+    return app;
+  }();
   return *created;
+}
+
+QFont DesignedFont() {
+  QFont font;
+  font.setFamilies({kCjkFontFamily});
+  font.setPixelSize(kFontPixelSize);
+  font.setWeight(QFont::Normal);
+  font.setStyle(QFont::StyleNormal);
+  // Every property counts as set, so nothing of the application font shows through.
+  font.setResolveMask(QFont::AllPropertiesResolved);
+  return font;
 }
 
 struct Window::Impl final {
@@ -128,7 +131,8 @@ struct Window::Impl final {
   std::unique_ptr<EventRelay> relay;
   std::map<std::string, Control, std::less<>> controls;
   std::unordered_map<const QObject*, std::string> names;  // widget → control name
-  std::unordered_map<const QObject*, std::pair<std::string, ControlKind>> mouse_targets;
+  // Widgets whose mouse (and, for a list view, key) events become the control's events.
+  std::unordered_map<const QObject*, std::pair<std::string, ControlKind>> input_targets;
   std::vector<EventSpec> events;
   std::shared_ptr<Activity> activity = std::make_shared<Activity>();
   std::shared_ptr<GuiQueue> queue = std::make_shared<GuiQueue>();
@@ -137,7 +141,7 @@ struct Window::Impl final {
   void Add(const ControlSpec& spec);
   void Wire();
   void Fire(std::string_view control, Event event, std::string_view item = {});
-  void ObserveMouse(QObject* watched, QEvent* event);
+  bool ObserveInput(QObject* watched, QEvent* event);
   void ScheduleCreated();
 
   Control* Find(std::string_view name) {
@@ -195,14 +199,17 @@ void Window::Impl::Wire() {
         break;
       case ControlKind::Label:
       case ControlKind::TransparentLabel:
-        mouse_targets.emplace(widget, std::pair{name, control.kind});
+        input_targets.emplace(widget, std::pair{name, control.kind});
         widget->installEventFilter(relay.get());
         break;
       case ControlKind::ListView: {
-        // The whole list area, rows or not, takes double and right clicks.
-        QWidget* viewport = static_cast<QTreeView*>(widget)->viewport();
-        mouse_targets.emplace(viewport, std::pair{name, control.kind});
-        viewport->installEventFilter(relay.get());
+        // The whole list area, rows or not, takes double and right clicks; the list
+        // itself takes Return and Enter, which activate its current row.
+        for (QObject* target : {static_cast<QObject*>(static_cast<QTreeView*>(widget)->viewport()),
+                                static_cast<QObject*>(widget)}) {
+          input_targets.emplace(target, std::pair{name, control.kind});
+          target->installEventFilter(relay.get());
+        }
         break;
       }
       case ControlKind::TabControl:
@@ -225,20 +232,36 @@ void Window::Impl::Wire() {
     // above every sibling, whatever the table order, to be seen and clicked.
     if (control.kind == ControlKind::TransparentLabel) widget->raise();
   }
-  relay->observe = [this](QObject* watched, QEvent* event) { ObserveMouse(watched, event); };
+  relay->observe = [this](QObject* watched, QEvent* event) { return ObserveInput(watched, event); };
   dialog->on_user_close = [this] { Fire("", Event::WillBeDestroyed); };
 }
 
-void Window::Impl::ObserveMouse(QObject* watched, QEvent* event) {
-  const auto target = mouse_targets.find(watched);
-  if (target == mouse_targets.end()) return;
+bool Window::Impl::ObserveInput(QObject* watched, QEvent* event) {
+  const auto target = input_targets.find(watched);
+  if (target == input_targets.end()) return false;
   const auto& [name, kind] = target->second;
-  if (event->type() == QEvent::MouseButtonDblClick &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    Fire(std::string(name), Event::DoubleClicked);
-  } else if (kind == ControlKind::ListView && event->type() == QEvent::MouseButtonRelease &&
-             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-    Fire(std::string(name), Event::RightButtonReleased);
+  switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) Fire(std::string(name), Event::DoubleClicked);
+      return false;
+    case QEvent::MouseButtonRelease:
+      if (kind == ControlKind::ListView && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        Fire(std::string(name), Event::RightButtonReleased);
+      }
+      return false;
+    case QEvent::KeyPress: {
+      // Return or Enter on a row does what a double-click on it does.
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const auto* list = qobject_cast<QTreeView*>(watched);
+      if (list == nullptr || !IsPlainKey(*key) || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+          !list->currentIndex().isValid()) {
+        return false;
+      }
+      Fire(std::string(name), Event::DoubleClicked);
+      return true;
+    }
+    default:
+      return false;
   }
 }
 
@@ -292,7 +315,11 @@ Window::Window(const WindowSpec& spec, std::vector<EventSpec> events) : impl_(st
   impl.dialog->move(spec.left, spec.top);
   impl.dialog->setFixedSize(std::max(0, spec.width - kFrameAllowanceWidth),
                             std::max(0, spec.height - kFrameAllowanceHeight));
+  impl.dialog->setFont(DesignedFont());  // the controls take it from here
   for (const ControlSpec& control : spec.controls) impl.Add(control);
+  for (const AccessibleText& text : spec.accessible) {
+    if (Control* control = impl.Find(text.control)) controls::Control_SetAccessible(*control, text);
+  }
   impl.Wire();
 }
 
@@ -495,9 +522,7 @@ std::string Window::Status_Part(std::string_view name, int part) const {
 }
 
 void Window::Status_SetPart(std::string_view name, int part, const std::string& text) {
-  const Control* control = impl_->Find(name);
-  if (control == nullptr || part < 0 || part >= static_cast<int>(control->parts.size())) return;
-  control->parts[static_cast<std::size_t>(part)]->setText(Q(text));
+  if (Control* control = impl_->Find(name)) controls::Status_SetPartText(*control, part, text);
 }
 
 // Picture box

@@ -6,6 +6,11 @@
 // page its `page` field names, relative to that page. Every widget's objectName is its
 // control name, so tests and accessibility tools find it.
 //
+// Keyboard and screen readers: Tab moves through the controls in table order and is
+// never kept by one (multi-line boxes pass it on); labels, hyperlinks, picture buttons
+// and hidden controls take no focus. A control is read by its visible text, or by the
+// name the window's AccessibleText list gives it.
+//
 // Every member of Window must be called on the GUI thread, except Root() and Queue(),
 // whose answers never change. Texts are UTF-8; edit boxes take and give line ends as "\r\n". A table
 // error (a duplicate name, a parent that is not listed before its child) throws
@@ -16,7 +21,7 @@
 // WillBeDestroyed when the shown window is closed (by the user or Close(); Escape closes
 // nothing, and Return runs no default button);
 // Clicked for buttons and the check box; DoubleClicked for labels and anywhere on a list
-// view (a row or the empty part);
+// view (a row or the empty part), and for Return or Enter on a list view's current row;
 // RightButtonReleased on the list view, over a row or not; MenuSelected for an enabled
 // item; PageChanged for the tab control, also when the program changes the page.
 // Handlers run on the GUI thread and may be entered again while one waits in a nested
@@ -34,6 +39,7 @@
 
 class QWidget;
 class QApplication;
+class QFont;
 
 namespace mozhou::ui {
 
@@ -93,11 +99,24 @@ struct ControlSpec {
   std::uint32_t color = 0x000000;  // 0xRRGGBB
 };
 
+// What a screen reader says of a control where its visible text does not say it: a name
+// for a control that shows no text of its own, a description where two controls read
+// alike. Kept beside a window's control table. `part` names a status bar's part. A label
+// or status bar part is read by the text it shows; its name here stands in while it
+// shows none.
+struct AccessibleText {
+  std::string control;
+  std::string name;
+  std::string description = {};
+  int part = -1;
+};
+
 struct WindowSpec {
   std::string title;
   int left, top;
   int width, height;  // outer size, frame included
   std::vector<ControlSpec> controls;
+  std::vector<AccessibleText> accessible = {};
 };
 
 enum class Event {
@@ -119,9 +138,16 @@ struct EventSpec {
 
 // The application object: the existing one, or a new QApplication when the process has
 // none (a plug-in may be entered from any Qt process or from none); a created one is never
-// destroyed. Sets the application font once: Noto Sans CJK SC where installed, 12 px.
-// Throws std::runtime_error when the process runs a Qt application without widgets.
+// destroyed, and gets the program's identity and Qt's own translations of its standard
+// dialog buttons (dialog_texts.h). Throws std::runtime_error when the process runs a Qt
+// application without widgets.
 QApplication& EnsureApplication();
+
+// The font the windows and dialogs were laid out in: Noto Sans CJK SC (or what the system
+// puts in its place), 12 px, every property fixed. It is set on each window itself, so a
+// later change of the application font (a platform theme, qt6ct, KDE) does not reach it;
+// Qt's HiDPI scaling still applies.
+QFont DesignedFont();
 
 class Window final {
  public:

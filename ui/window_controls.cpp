@@ -28,6 +28,8 @@ namespace {
 
 constexpr const char* kMenuSeparator = "-";
 constexpr int kStatusPartMargin = 2;
+// The property that keeps a label's accessible name for the time it shows no text.
+constexpr const char* kNameWhileEmpty = "mozhouNameWhileEmpty";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -62,6 +64,18 @@ class LinkOpener final : public QObject {
   std::string address_;
 };
 
+// A label is read by the text it shows; while it shows none, the name kept for it stands
+// in (an accessible name set for good would hide the text from a screen reader).
+void Label_SetText(QLabel* label, const QString& text) {
+  label->setText(text);
+  label->setAccessibleName(text.isEmpty() ? label->property(kNameWhileEmpty).toString() : QString());
+}
+
+void Label_SetNameWhileEmpty(QLabel* label, const QString& name) {
+  label->setProperty(kNameWhileEmpty, name);
+  Label_SetText(label, label->text());
+}
+
 QString LinkMarkup(const std::string& caption) {
   return QStringLiteral("<a href=\"#\">%1</a>").arg(Q(caption).toHtmlEscaped());
 }
@@ -72,6 +86,7 @@ QWidget* MakeEditBox(const ControlSpec& spec, QWidget* container) {
     edit->setPlainText(Q(Edit_ToWidget(spec.text)));
     edit->setReadOnly(Has(spec, kReadOnly));
     edit->setVerticalScrollBarPolicy(Has(spec, kVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    edit->setTabChangesFocus(true);  // Tab moves on to the next control, as everywhere else
     return edit;
   }
   auto* line = new QLineEdit(Q(Edit_ToWidget(spec.text)), container);
@@ -147,6 +162,7 @@ QWidget* MakeStatusBar(const ControlSpec& spec, QWidget* container, Control& con
 
 QWidget* MakeMenu(const ControlSpec& spec, QWidget* container) {
   auto* menu = new QMenu(container);
+  menu->setFont(DesignedFont());  // a pop-up is a window of its own: it inherits no font
   for (const Item& item : spec.items) {
     if (item.text == kMenuSeparator) {
       menu->addSeparator();
@@ -252,8 +268,8 @@ Control Control_Make(const ControlSpec& spec, QWidget* container) {
 
   widget->setGeometry(spec.left, spec.top, spec.width, spec.height);
   if (Has(spec, kDisabled)) widget->setEnabled(false);
-  if (Has(spec, kNoFocus) || spec.kind == ControlKind::Label ||
-      spec.kind == ControlKind::TransparentLabel || spec.kind == ControlKind::Hyperlink) {
+  if (Has(spec, kNoFocus) || spec.kind == ControlKind::Label || spec.kind == ControlKind::TransparentLabel ||
+      spec.kind == ControlKind::Hyperlink || spec.kind == ControlKind::PictureButton) {
     widget->setFocusPolicy(Qt::NoFocus);
   }
   if (spec.kind == ControlKind::TransparentLabel) Control_SetTextColor(control, spec.color);
@@ -324,7 +340,7 @@ void Control_SetText(Control& control, const std::string& text) {
       break;
     case ControlKind::Label:
     case ControlKind::TransparentLabel:
-      static_cast<QLabel*>(widget)->setText(Q(text));
+      Label_SetText(static_cast<QLabel*>(widget), Q(text));
       break;
     case ControlKind::EditBox:
       if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
@@ -359,6 +375,26 @@ void Control_SetText(Control& control, const std::string& text) {
     case ControlKind::PopupMenu:
     case ControlKind::HiddenBrowser:  // its address is set through Browser_SetAddress
       break;
+  }
+}
+
+void Status_SetPartText(Control& control, int part, const std::string& text) {
+  if (part < 0 || part >= static_cast<int>(control.parts.size())) return;
+  Label_SetText(control.parts[static_cast<std::size_t>(part)], Q(text));
+}
+
+void Control_SetAccessible(Control& control, const AccessibleText& text) {
+  QWidget* widget = control.widget;
+  if (text.part >= 0) {
+    if (text.part >= static_cast<int>(control.parts.size())) return;
+    widget = control.parts[static_cast<std::size_t>(text.part)];
+  }
+  if (!text.description.empty()) widget->setAccessibleDescription(Q(text.description));
+  if (text.name.empty()) return;
+  if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && control.kind != ControlKind::PictureBox) {
+    Label_SetNameWhileEmpty(label, Q(text.name));
+  } else {
+    widget->setAccessibleName(Q(text.name));
   }
 }
 

@@ -39,6 +39,9 @@ QWidget* Control_ChildContainer(const Control& control, int page);
 
 std::string Control_Text(const Control& control);
 void Control_SetText(Control& control, const std::string& text);
+void Status_SetPartText(Control& control, int part, const std::string& text);  // no such part: nothing
+// Gives the control (or its status bar part) what a screen reader says of it.
+void Control_SetAccessible(Control& control, const AccessibleText& text);
 void Control_SetTextColor(Control& control, std::uint32_t rgb);
 void Control_SetPicture(Control& control, const std::string& bytes);
 

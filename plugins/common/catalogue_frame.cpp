@@ -7,6 +7,24 @@
 
 namespace mozhou::catalogue {
 
+std::vector<ui::AccessibleText> Catalogue_AccessibleTexts(const char* list) {
+  return {
+      // control            name          description     status bar part
+      {list,                "书籍列表"},
+      {"组合框1",           "分类"},
+      {"按钮_GO1",          "",           "分类"},
+      {"标签_提示",         "所选分类"},
+      {"按钮3",             "",           "编号跳转"},
+      {"编辑框1",           "页码"},
+      {"按钮_GO",           "",           "页码"},
+      {"图片框_书籍图片",   "封面"},
+      {"编辑框_内容简介",   "内容简介"},
+      {kStatusBar,          "状态栏"},
+      {kStatusBar,          "状态信息",   "",             kStatusMessagePart},
+      {kStatusBar,          "页码",       "当前页/总页数", kStatusPageCounterPart},
+  };
+}
+
 void Status_Message(ui::Window& window, const std::string& text) {
   window.Status_SetPart(kStatusBar, kStatusMessagePart, text);
 }

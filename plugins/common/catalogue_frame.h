@@ -31,6 +31,10 @@ std::vector<ui::Item> Category_Items(const Category (&categories)[N]) {
   return items;
 }
 
+// What a screen reader says of the controls both windows' tables name alike, where their
+// visible text does not say it; `list` is the site's list view.
+std::vector<ui::AccessibleText> Catalogue_AccessibleTexts(const char* list);
+
 void Status_Message(ui::Window& window, const std::string& text);
 void Status_PageCounter(ui::Window& window, const std::string& text);
 

@@ -10,6 +10,13 @@ using ui::ControlKind;
 using ui::kDisabled;
 using ui::kMultiLine;
 
+// What a screen reader says of the controls without a caption of their own.
+std::vector<ui::AccessibleText> Accessible() {
+  std::vector<ui::AccessibleText> texts = catalogue::Catalogue_AccessibleTexts(kList);
+  texts.push_back({"透明标签1", "复制书名"});
+  return texts;
+}
+
 }  // namespace
 
 ui::WindowSpec CatalogueWindowSpec() {
@@ -47,6 +54,7 @@ ui::WindowSpec CatalogueWindowSpec() {
           {ControlKind::PopupMenu,        "右键菜单",          "",             0,   0,   0,   0,   0, "", 0,
            {{"预览"}, {"新窗口预览", 0, false}, {"-"}, {"上一页"}, {"下一页"}}},
       },
+      Accessible(),
   };
 }
 

@@ -15,17 +15,21 @@
 
 namespace mozhou::yuemo {
 
-void CatalogueWindow::Preview_Start() { Thread_Start(&CatalogueWindow::Book_Preview); }
+// The book and its place in line are taken here, on the GUI thread, at the double-click:
+// of two previews started in quick succession the second stands, however late the
+// first one's thread comes to run.
+void CatalogueWindow::Preview_Start() {
+  const int row = window_->List_SelectedRow(kList);
+  const std::string number = row >= 0 ? window_->List_Cell(kList, row, 0) : std::string();
+  const catalogue::NewestLoad::Ticket load = shared_->detail_loads.Start();
+  Thread_Start([number, load](const std::shared_ptr<Shared>& shared) { Book_Preview(shared, number, load); });
+}
 
-void CatalogueWindow::Book_Preview(const std::shared_ptr<Shared>& shared) {
+void CatalogueWindow::Book_Preview(const std::shared_ptr<Shared>& shared, const std::string& number,
+                                   catalogue::NewestLoad::Ticket load) {
   Memory_Trim();
   shared->OnGui([](ui::Window& w) { catalogue::Status_Message(w, "正在预览加载..."); });
-  const std::optional<std::string> number = shared->Ask<std::string>([](ui::Window& w) {
-    const int row = w.List_SelectedRow(kList);
-    return row >= 0 ? w.List_Cell(kList, row, 0) : std::string();
-  });
-  if (!number) return;  // the window is gone
-  Book_LoadDetail(shared, site::DetailPage(shared->site_base, *number));
+  Book_LoadDetail(shared, site::DetailPage(shared->site_base, number), load);
   shared->OnGui([](ui::Window& w) { catalogue::Status_Message(w, "预览加载完毕."); });
   Memory_Trim();
 }
@@ -39,7 +43,7 @@ void CatalogueWindow::Book_JumpByNumber() {
   }
   Memory_Trim();
   catalogue::Status_Message(*window_, "编号跳转...");
-  Book_LoadDetail(shared_, site::DetailPage(site_base_, number));
+  Book_LoadDetail(shared_, site::DetailPage(site_base_, number), shared_->detail_loads.Start());
   catalogue::Status_Message(*window_, "编号跳转完毕.");
   window_->SetEnabled(kOnlineReadingButton, true);
   window_->SetEnabled(kSiteDownloadButton, true);
@@ -49,9 +53,9 @@ void CatalogueWindow::Book_JumpByNumber() {
 
 // Runs on the caller's thread. The page and the pictures are read there; every change
 // of the window (and of the kept links) runs on the GUI thread, in this order, and only
-// while no newer detail load has started.
-void CatalogueWindow::Book_LoadDetail(const std::shared_ptr<Shared>& shared, const std::string& address) {
-  const catalogue::NewestLoad::Ticket load = shared->detail_loads.Start();
+// while no detail load newer than `load` has started.
+void CatalogueWindow::Book_LoadDetail(const std::shared_ptr<Shared>& shared, const std::string& address,
+                                      catalogue::NewestLoad::Ticket load) {
   Memory_Trim();
   const catalogue::PageText page = catalogue::Page_Fetch(address);
 

@@ -58,10 +58,10 @@ CatalogueWindow::~CatalogueWindow() = default;
 
 int CatalogueWindow::Threads_Running() const { return shared_->threads_running; }
 
-void CatalogueWindow::Thread_Start(void (*work)(const std::shared_ptr<Shared>&)) {
+void CatalogueWindow::Thread_Start(std::function<void(const std::shared_ptr<Shared>&)> work) {
   ++shared_->threads_running;
   try {
-    net::Worker_Start([shared = shared_, work] {
+    net::Worker_Start([shared = shared_, work = std::move(work)] {
       // The count drops on the GUI thread after every step the thread posted.
       struct Finished final {
         const std::shared_ptr<Shared>& shared;

@@ -54,11 +54,13 @@ class CatalogueWindow final {
   struct Shared;
 
  private:
-  void Thread_Start(void (*work)(const std::shared_ptr<Shared>&));
+  void Thread_Start(std::function<void(const std::shared_ptr<Shared>&)> work);
   void Page_Step(const char* loading, const std::string& address, const char* loaded);
 
-  static void Book_Preview(const std::shared_ptr<Shared>& shared);
-  static void Book_LoadDetail(const std::shared_ptr<Shared>& shared, const std::string& address);
+  static void Book_Preview(const std::shared_ptr<Shared>& shared, const std::string& number,
+                           catalogue::NewestLoad::Ticket load);
+  static void Book_LoadDetail(const std::shared_ptr<Shared>& shared, const std::string& address,
+                              catalogue::NewestLoad::Ticket load);
   static void List_EnableByCategory(const std::shared_ptr<Shared>& shared);
 
   std::string site_base_;

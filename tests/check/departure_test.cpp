@@ -21,7 +21,8 @@ TEST(DepartureTest, LongestLeadingPartThatMatches) {
       // A group is never cut open: the part ends before it or after it.
       {"<b>(\\d+)</b>", "<b>x</b>", true, "<b>", "x</b>"},
       {"<h1>(.*?)</h1>\r\n<span>", "<h1>书名</h1>\r\n<p>", true, "<h1>(.*?)</h1>\r\n<", "p>"},
-      {"zzz", "abc", false, "", ""},
+      // Nothing of the pattern is in the page: what is there is the page from its start.
+      {"zzz", "abc", false, "", "abc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
@@ -31,6 +32,14 @@ TEST(DepartureTest, LongestLeadingPartThatMatches) {
     EXPECT_EQ(departure.held + departure.wanted, c.pattern);
     EXPECT_EQ(departure.page_has, c.page_has);
   }
+}
+
+// The line quotes the page, never the pattern, for what the page has.
+TEST(DepartureTest, LineQuotesWhereThePageDeparts) {
+  EXPECT_EQ(Departure_Line(Pattern_Departure("<b>(\\d+)</b>", "<b>x</b>")),
+            "the pattern holds up to `<b>`; it wants `(\\d+)</b>` where the page has `x</b>`");
+  EXPECT_EQ(Departure_Line(Pattern_Departure("<div class=\"list\">", "站点维护中\r\n请稍后再来")),
+            "no part of the pattern is found in the page; the page starts `站点维护中\\r\\n请稍后再来`");
 }
 
 TEST(DepartureTest, OneLineEscapesAndShortens) {

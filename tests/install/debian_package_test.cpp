@@ -85,11 +85,11 @@ TEST(DebianPackageTest, IsNamedForItsVersionAndNamesWhatItNeeds) {
   // library is found inside the package, so no package is named for it.
   const std::vector<std::string> depends = Items(Field(package, "Depends"));
   for (const char* needed : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-                             "libcurl4", "libpcre2-8-0", "libgif7"}) {
+                             "libcurl4", "libpcre2-8-0", "libgif7", "qt6-translations-l10n"}) {
     EXPECT_THAT(depends, ::testing::Contains(needed));
   }
   for (const std::string& item : depends) EXPECT_THAT(item, ::testing::Not(HasSubstr("mozhou")));
-  EXPECT_THAT(Items(Field(package, "Recommends")), ::testing::Contains("xdg-utils"));
+  EXPECT_THAT(Items(Field(package, "Recommends")), ::testing::IsSupersetOf({"xdg-utils", "qt6-wayland"}));
 }
 
 // Every entry belongs to root, and the programs and libraries carry no symbol tables or

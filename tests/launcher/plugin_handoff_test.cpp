@@ -73,8 +73,11 @@ TEST_F(PluginHandoffTest, AnUnreadablePluginFileEndsTheProcessWithTheWindowShown
     SCOPED_TRACE(entry);
     desktop->ClearLog();
     Choose(entry);
+    ::testing::internal::CaptureStderr();
     Click("按钮1");
-    EXPECT_THAT(desktop->log(), ElementsAre("message|抱歉|加载出错,请重试\r\n" + Plugins() + "/" + file, "end|0"));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(desktop->log(), ElementsAre("message|抱歉|加载出错,请重试", "end|0"));
+    EXPECT_THAT(said, HasSubstr(Plugins() + "/" + file)) << "the path tried goes to standard error";
     EXPECT_TRUE(window().IsVisible()) << "the window is not hidden before the process ends";
   }
 }
@@ -163,11 +166,12 @@ TEST_F(InstalledPluginHandoffTest, AFileReadableInNeitherFolderNamesBothPaths) {
     SCOPED_TRACE(entry);
     desktop->ClearLog();
     Choose(entry);
+    ::testing::internal::CaptureStderr();
     Click("按钮1");
-    EXPECT_THAT(desktop->log(),
-                ElementsAre("message|抱歉|加载出错,请重试\r\n" + Plugins() + "/" + file + "\r\n" +
-                                Installed() + "/" + file,
-                            "end|0"));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(desktop->log(), ElementsAre("message|抱歉|加载出错,请重试", "end|0"));
+    EXPECT_THAT(said, HasSubstr(Plugins() + "/" + file + "\n"));
+    EXPECT_THAT(said, HasSubstr(Installed() + "/" + file + "\n"));
   }
 }
 

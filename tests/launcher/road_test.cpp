@@ -129,6 +129,14 @@ class LauncherRoadTest : public LauncherTest {
   std::vector<std::unique_ptr<ScopedEnvironment>> environment;  // restored after the test
 };
 
+// The road runs on the platform it was started on (offscreen here, Wayland from
+// wayland_road.sh), not on one Qt fell back to.
+TEST(PlatformTest, TheOneAskedFor) {
+  const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM");
+  ASSERT_FALSE(asked.isEmpty());
+  EXPECT_EQ(QGuiApplication::platformName(), asked);
+}
+
 TEST_F(LauncherRoadTest, FromTheNoticeToADownloadInTheQinglanWindow) {
   auto qinglan = standin::Site::Start({standin::SiteKind::Qinglan});
   ASSERT_NE(qinglan, nullptr);

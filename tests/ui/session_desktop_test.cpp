@@ -14,12 +14,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <future>
 #include <memory>
 #include <thread>
 
 #include "ui/desktop.h"
+#include "ui/dialog_texts.h"
 
 namespace mozhou::ui {
 namespace {
@@ -79,6 +81,45 @@ TEST_F(SessionDesktopTest, MessageBoxAnswers) {
     DialogAnswerer answerer(Press(QMessageBox::Ok));
     EXPECT_EQ(desktop_->Message("如若网站无法打开", "", MessageButtons::Ok), MessageAnswer::Ok);
     EXPECT_EQ(answerer.title(), kDefaultMessageTitle);
+  }
+}
+
+// The standard buttons read in Chinese, from Qt's own translations, and the boxes are
+// drawn in the windows' font whatever the application's is.
+TEST_F(SessionDesktopTest, DialogsSpeakChineseInTheWindowsFont) {
+  std::vector<std::string> buttons;
+  std::vector<int> font_sizes;
+  const auto read = [&](QWidget* dialog) {
+    for (auto* button : dialog->findChildren<QAbstractButton*>()) buttons.push_back(button->text().toStdString());
+    font_sizes.push_back(dialog->font().pixelSize());
+  };
+  {
+    DialogAnswerer answerer([&](QWidget* dialog) {
+      read(dialog);
+      Press(QMessageBox::Yes)(dialog);
+    });
+    desktop_->Message("是否查看详情？", "更新提示", MessageButtons::YesNo);
+  }
+  {
+    DialogAnswerer answerer([&](QWidget* dialog) {
+      read(dialog);
+      Type("", QDialogButtonBox::Cancel)(dialog);
+    });
+    desktop_->Input("请输入编号", "编号跳转", "", true);
+  }
+  std::sort(buttons.begin(), buttons.end());
+  EXPECT_EQ(buttons, (std::vector<std::string>{"取消", "否(&N)", "是(&Y)", "确定"}));  // Qt's keys: Alt+N, Alt+Y
+  EXPECT_EQ(font_sizes, (std::vector<int>{12, 12}));
+}
+
+TEST(DialogTextsTest, TheSystemsChineseOrElseSimplifiedChinese) {
+  struct Case {
+    const char* system;
+    const char* taken;
+  };
+  for (const Case& c : {Case{"zh_CN", "zh_CN"}, Case{"zh_TW", "zh_TW"}, Case{"en_US", "zh_CN"}, Case{"C", "zh_CN"},
+                        Case{"de_DE", "zh_CN"}}) {
+    EXPECT_EQ(DialogTexts_Locale(QLocale(c.system)).name().toStdString(), c.taken) << c.system;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -494,6 +495,26 @@ TEST_F(WindowTest, ListMouseEvents) {
   EXPECT_EQ(log_, (std::vector<std::string>{"double 列表框", "double 列表框", "right 列表框", "right 列表框"}));
 }
 
+// Return or Enter on the list's current row is the list's double-click; with no current
+// row, or with a modifier held, the keys do nothing.
+TEST_F(WindowTest, ReturnOnAListRowIsItsDoubleClick) {
+  Show();
+  auto* list = Widget<QTreeView>("列表框");
+  window_.SetFocus("列表框");
+  window_.List_Clear("列表框");
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_TRUE(log_.empty()) << "no rows, no activation";
+
+  window_.List_ReplaceRows("列表框", {{"1", "甲", "1K"}, {"2", "乙", "2K"}});
+  window_.List_SelectRow("列表框", 1);
+  QTest::keyClick(list, Qt::Key_Return);
+  QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(list, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(log_, (std::vector<std::string>{"double 列表框", "double 列表框"}));
+  EXPECT_EQ(window_.List_SelectedRow("列表框"), 1);
+  EXPECT_TRUE(window_.IsVisible());
+}
+
 TEST_F(WindowTest, LabelDoubleClick) {
   Show();
   DoubleClick(window_.Widget("透明标签1"), QPoint(5, 5));
@@ -600,13 +621,19 @@ TEST_F(WindowTest, HandlersMayBeEnteredAgainFromANestedLoop) {
   EXPECT_EQ(order, (std::vector<std::string>{"slow begins", "fast", "slow ends"}));
 }
 
-TEST(ApplicationTest, TheRunningApplicationWithTheCjkFont) {
-  QApplication& app = EnsureApplication();
-  EXPECT_EQ(&app, QCoreApplication::instance());
-  EXPECT_EQ(QApplication::font().pixelSize(), 12);
+// The windows carry their font themselves; the application's stays the desktop's.
+TEST(ApplicationTest, TheDesignedFontIsTheWindowsNotTheApplications) {
+  const QFont before = QApplication::font();
+  Window window({"窗", 0, 0, 200, 100, {{ControlKind::Button, "按钮", "", 0, 0, 0, 50, 20, "按"},
+                                       {ControlKind::PopupMenu, "菜单", "", 0, 0, 0, 0, 0, "", 0, {{"项"}}}}},
+                {});
+  EXPECT_EQ(QApplication::font(), before);
+  const QFont designed = DesignedFont();
+  EXPECT_EQ(designed.pixelSize(), 12);
   if (QFontDatabase::families().contains("Noto Sans CJK SC")) {
-    EXPECT_EQ(QApplication::font().family().toStdString(), "Noto Sans CJK SC");
+    EXPECT_EQ(QFontInfo(designed).family().toStdString(), "Noto Sans CJK SC");
   }
+  for (const char* name : {"按钮", "菜单"}) EXPECT_EQ(window.Widget(name)->font(), designed) << name;
 }
 
 }  // namespace

@@ -220,6 +220,25 @@ TEST_F(OverlapTest, NewestDetailLoadStands) {
   EXPECT_EQ(Status(1), "预览加载完毕.") << "the slow preview still ends its status";
 }
 
+// Two previews in quick succession, the first one's page held back until the second has
+// shown: each asks for the row it was started on, and the second stands however late the
+// first one's thread runs.
+TEST_F(OverlapTest, OfTwoQuickPreviewsTheSecondStands) {
+  server.Get("/xiazai/txt/1.htm", gate.Hold(Yuemo_DetailPage(Book("慢书", "/down/slow.txt"))));
+  Serve("2", Book("快书", "/down/fast.txt"));
+  ListTwoBooks();
+
+  DoubleClickList(0);
+  DoubleClickList(1);
+  ASSERT_TRUE(RunEventsUntil([this] { return gate.Held() == 1 && Caption(window()).rfind("快书", 0) == 0; }))
+      << "the first preview must ask for the first row's book";
+  gate.Open();
+  WaitForThreads();
+  EXPECT_EQ(window().Title(), "快书" + kSuffix);
+  EXPECT_EQ(Kept().Book_SiteLink, "/down/fast.txt");
+  EXPECT_EQ(Status(1), "预览加载完毕.");
+}
+
 // A load overtaken while it reads its cover shows nothing of its book.
 TEST_F(OverlapTest, LoadOvertakenWhileItsCoverIsReadAppliesNothing) {
   YuemoDetail slow = Book("慢书", "/down/slow.txt");

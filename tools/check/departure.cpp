@@ -7,6 +7,8 @@
 namespace mozhou::check {
 namespace {
 
+constexpr std::size_t kShown = 48;  // characters of pattern or page shown on a line
+
 bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The lengths at which the pattern can be cut: a character boundary where the leading
@@ -43,6 +45,7 @@ Departure Pattern_Departure(const std::string& pattern, const std::string& page)
   Departure departure;
   if (low == 0) {
     departure.wanted = pattern;
+    departure.page_has = page;
     return departure;
   }
   const std::size_t held = cuts[low - 1];
@@ -54,6 +57,15 @@ Departure Pattern_Departure(const std::string& pattern, const std::string& page)
   departure.wanted = pattern.substr(held);
   departure.page_has = page.substr(static_cast<std::size_t>(position) + first.size());
   return departure;
+}
+
+std::string Departure_Line(const Departure& departure) {
+  if (!departure.found) {
+    return "no part of the pattern is found in the page; the page starts `" + OneLine(departure.page_has, kShown) +
+           "`";
+  }
+  return "the pattern holds up to `" + OneLine(departure.held, kShown, true) + "`; it wants `" +
+         OneLine(departure.wanted, kShown) + "` where the page has `" + OneLine(departure.page_has, kShown) + "`";
 }
 
 std::string OneLine(const std::string& text, std::size_t limit, bool from_end) {

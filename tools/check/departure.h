@@ -14,10 +14,15 @@ struct Departure {
   bool found = false;     // some leading part matched
   std::string held;       // the leading part that matched
   std::string wanted;     // the rest of the pattern
-  std::string page_has;   // the page from the end of that part's first match on
+  std::string page_has;   // the page from the end of that part's first match on; the
+                          // whole page when no part matched
 };
 
 Departure Pattern_Departure(const std::string& pattern, const std::string& page);
+
+// The departure as one line of the report: what held, what the pattern wants next and
+// what the page has there; or, when no part matched, how the page begins.
+std::string Departure_Line(const Departure& departure);
 
 // `text` on one line of at most `limit` characters: CR, LF and TAB written \r, \n, \t;
 // `from_end` keeps the last characters instead of the first.

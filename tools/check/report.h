@@ -8,12 +8,18 @@
 
 namespace mozhou::check {
 
-// Per site: a heading, one line per check ("OK  " or "FAIL", name, figure, address),
-// under a failed pattern a line saying where the page departs from it, then a summary.
-std::string Report_Text(const std::vector<SiteReport>& sites);
+// First the summary line of every site (Site_Summary), then per site a heading and one
+// line per check: its outcome, name, figure, the time and size of the page it looked at,
+// and the address; under a changed pattern a line saying where the page departs from it.
+// A site whose every page was down or blocked gets only its first failing address
+// instead of its checks, unless `verbose`.
+std::string Report_Text(const std::vector<SiteReport>& sites, bool verbose);
 
-// {"ok": bool, "sites": [{"site", "base", "ok", "failed", "checks": [{"check", "ok",
-// "figure", "address", "departure": {"held", "wanted", "page_has"}}]}]}
+// {"exit_status": N, "sites": [{"site", "base", "outcome", "summary", "seconds",
+// "pages_read", "pages_answered", "checks": [{"check", "outcome", "figure", "address",
+// "pattern", "seconds", "bytes", "departure": {"held", "wanted", "page_has"}}]}]}; every
+// check is listed; "pattern" only on pattern checks, "seconds" and "bytes" only on checks
+// of a page that was read, "departure" only on changed patterns.
 std::string Report_Json(const std::vector<SiteReport>& sites);
 
 // `text` as a JSON string, quotes included.

@@ -1,6 +1,6 @@
 // 悦墨网 and its cover server, read through its site description.
 #include "plugins/yuemo/site.h"
-#include "tools/check/page_checks.h"
+#include "tools/check/site_walk.h"
 
 namespace mozhou::check {
 namespace {
@@ -13,64 +13,66 @@ std::string PagerRef(RegexObject& regex, const char* pattern, const std::string&
 
 }  // namespace
 
-SiteReport Check_Yuemo(const std::string& site_base, const std::string& cover_base, const Progress& progress) {
+std::vector<Check> Check_Yuemo(const std::string& site_base, const std::string& cover_base, SiteWalk& walk) {
   namespace site = yuemo::site;
-  SiteReport report{"yuemo", site_base, {}};
-  auto& checks = report.checks;
+  const Pattern list{"list", site::ListPattern(cover_base), "row"};
+  const Pattern pager{"pager", site::kCurrentPagePattern};
+  std::vector<Check> checks;
   RegexObject regex;
-  const std::string list_pattern = site::ListPattern(cover_base);
 
-  progress(report.site, "home page");
-  checks.push_back(Check_Answers("home page", Page_Read(site_base + "/")));
+  // The home page and every category's first list page go out together.
+  std::vector<PageRequest> firsts{{site_base + "/"}};
+  for (int n = 1; n < site::kCategoryCount; ++n) firsts.push_back({site::FirstListPage(site_base, site::kCategories[n].key)});
+  const std::vector<Page> pages = walk.Read(firsts);
+  checks.push_back(Check_Answers("home page", pages[0]));
 
   std::string next_page;
   std::string first_book;
   for (int n = 1; n < site::kCategoryCount; ++n) {
     const std::string name = site::kCategories[n].text;
     const std::string key = site::kCategories[n].key;
-    progress(report.site, name);
-    const Page page = Page_Read(site::FirstListPage(site_base, key));
-    checks.push_back(Check_Pattern("list " + name, regex, list_pattern, page, "row"));
+    const Page& page = pages[static_cast<std::size_t>(n)];
+    checks.push_back(Check_Pattern("list " + name, list, regex, page));
     if (first_book.empty() && regex.MatchCount() > 0) first_book = regex.SubMatchText(1, 1);
 
-    Check pager = Check_Pattern("pager " + name, regex, site::kCurrentPagePattern, page);
-    if (pager.ok) {
+    Check position = Check_Pattern("pager " + name, pager, regex, page);
+    if (position.outcome == Outcome::Ok) {
       const std::string current = regex.SubMatchText(regex.MatchCount(), 1);
       const std::string next_ref = PagerRef(regex, site::kNextPagePattern, page.text);
       const std::string last_ref = PagerRef(regex, site::kLastPagePattern, page.text);
-      pager.figure = current + "/" + last_ref;
+      position.figure = current + "/" + last_ref;
       if (!next_ref.empty()) {
         const std::string next = site::ListPage(site_base, key, next_ref);
-        pager.figure += ", next " + next;
+        position.figure += ", next " + next;
         if (next_page.empty()) next_page = next;
       }
     }
-    checks.push_back(pager);
+    checks.push_back(position);
   }
 
-  if (!next_page.empty()) {
-    progress(report.site, "next page");
-    checks.push_back(Check_Pattern("next page", regex, list_pattern, Page_Read(next_page), "row"));
+  // What the list pages gave: a further page and the first book's detail page.
+  const ListFollowers followers =
+      Read_ListFollowers(walk, next_page, first_book.empty() ? "" : site::DetailPage(site_base, first_book));
+  checks.push_back(Check_Pattern("next page", list, regex, followers.next));
+  const Page& detail = followers.detail;
+  const Check cover = Check_Pattern("detail cover", {"cover", site::kCoverPattern}, regex, detail);
+  const std::string cover_address = regex.SubMatchText(regex.MatchCount(), 1);
+  checks.push_back(cover);
+  const Check title = Check_Pattern("detail title", {"title", site::kTitlePattern}, regex, detail);
+  const std::string finished_address = regex.SubMatchText(regex.MatchCount(), 3);
+  checks.push_back(title);
+  for (Check& check : Check_DownloadBlock(site::kDownloadPattern, 1, 2, regex, detail, site_base)) {
+    checks.push_back(std::move(check));
   }
-  if (first_book.empty()) return report;
+  checks.push_back(Check_Pattern("detail size", {"size", site::kSizePattern}, regex, detail));
+  checks.push_back(Check_Pattern("detail description", {"description", site::kDescriptionPattern}, regex, detail));
 
-  progress(report.site, "detail page " + first_book);
-  const Page detail = Page_Read(site::DetailPage(site_base, first_book));
-  checks.push_back(Check_Pattern("detail cover", regex, site::kCoverPattern, detail));
-  if (regex.MatchCount() > 0) checks.push_back(Check_Picture("cover picture", regex.SubMatchText(regex.MatchCount(), 1)));
-  checks.push_back(Check_Pattern("detail title", regex, site::kTitlePattern, detail));
-  if (regex.MatchCount() > 0) {
-    checks.push_back(Check_Picture("finished-state picture", regex.SubMatchText(regex.MatchCount(), 3)));
-  }
-  checks.push_back(Check_Pattern("detail downloads", regex, site::kDownloadPattern, detail));
-  if (regex.MatchCount() > 0) {
-    const int last = regex.MatchCount();
-    checks.push_back(Check_SiteLink("site download link", regex.SubMatchText(last, 1), site_base));
-    checks.push_back(Check_ThunderLink("thunder link", regex.SubMatchText(last, 2)));
-  }
-  checks.push_back(Check_Pattern("detail size", regex, site::kSizePattern, detail));
-  checks.push_back(Check_Pattern("detail description", regex, site::kDescriptionPattern, detail));
-  return report;
+  // The pictures the detail page names.
+  const std::vector<Page> pictures =
+      walk.Read({Request_After(cover, cover_address), Request_After(title, finished_address)});
+  checks.push_back(Check_Picture("cover picture", pictures[0]));
+  checks.push_back(Check_Picture("finished-state picture", pictures[1]));
+  return checks;
 }
 
 }  // namespace mozhou::check
