@@ -274,21 +274,35 @@ std::size_t NextAgreement(const char* data, std::size_t at, std::size_t end, con
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The same, 32 offsets at a time, on processors with AVX2.
+struct ProbeVectors {
+  __m256i first, second, first_fold, second_fold;
+};
+
+// 0xFF at each of the 32 offsets from `at` where the probes agree.
+__attribute__((target("avx2"))) inline __m256i AgreementAvx2(const char* data, std::size_t at,
+                                                               const Probes& probes, const ProbeVectors& wanted) {
+  const __m256i firsts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + probes.first_at));
+  const __m256i seconds = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + probes.second_at));
+  return _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(firsts, wanted.first_fold), wanted.first),
+                          _mm256_cmpeq_epi8(_mm256_or_si256(seconds, wanted.second_fold), wanted.second));
+}
+
+// The same as NextAgreement, 64 offsets at a time on processors with AVX2: two blocks of
+// 32 compared, one test of both.
 __attribute__((target("avx2"))) std::size_t NextAgreementAvx2(const char* data, std::size_t at, std::size_t end,
                                                                 const Probes& probes) {
-  const __m256i first = _mm256_set1_epi8(static_cast<char>(probes.first));
-  const __m256i second = _mm256_set1_epi8(static_cast<char>(probes.second));
-  const __m256i first_fold = _mm256_set1_epi8(static_cast<char>(probes.first_fold));
-  const __m256i second_fold = _mm256_set1_epi8(static_cast<char>(probes.second_fold));
-  for (; at + 32 <= end; at += 32) {
-    const __m256i firsts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + probes.first_at));
-    const __m256i seconds = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + probes.second_at));
-    const __m256i both = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(firsts, first_fold), first),
-                                          _mm256_cmpeq_epi8(_mm256_or_si256(seconds, second_fold), second));
-    if (const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(both)); mask != 0) {
-      return at + static_cast<std::size_t>(__builtin_ctz(mask));
-    }
+  const ProbeVectors wanted{_mm256_set1_epi8(static_cast<char>(probes.first)),
+                            _mm256_set1_epi8(static_cast<char>(probes.second)),
+                            _mm256_set1_epi8(static_cast<char>(probes.first_fold)),
+                            _mm256_set1_epi8(static_cast<char>(probes.second_fold))};
+  for (; at + 64 <= end; at += 64) {
+    const __m256i low = AgreementAvx2(data, at, probes, wanted);
+    const __m256i high = AgreementAvx2(data, at + 32, probes, wanted);
+    const __m256i either = _mm256_or_si256(low, high);
+    if (_mm256_testz_si256(either, either)) continue;
+    const auto low_mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(low));
+    const auto high_mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(high));
+    return at + static_cast<std::size_t>(__builtin_ctzll((std::uint64_t{high_mask} << 32) | low_mask));
   }
   return NextAgreement(data, at, end, probes);
 }
