@@ -1,6 +1,6 @@
 #include "toolkit/regex_object.h"
 
-#include "toolkit/leading_literal.h"
+#include "toolkit/pattern_literal.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -19,8 +20,13 @@ namespace mozhou {
 namespace regex_engine {
 
 struct Compiled final {
-  Compiled(pcre2_code* compiled, pcre2_code* compiled_anchored, std::optional<LeadingLiteral> leading_literal)
-      : code(compiled), anchored(compiled_anchored), literal(std::move(leading_literal)) {
+  Compiled(std::string_view pattern_text, pcre2_code* compiled, pcre2_code* compiled_anchored,
+           std::optional<PatternLiteral> leading, std::optional<PatternLiteral> trailing)
+      : code(compiled),
+        anchored(compiled_anchored),
+        literal(std::move(leading)),
+        tail(std::move(trailing)),
+        one_line(tail && regex_engine::Pattern_StaysOnOneLine(pattern_text)) {
     std::uint32_t captures = 0;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
     capture_count = static_cast<int>(captures);
@@ -38,7 +44,12 @@ struct Compiled final {
   // (which look ahead for a code unit the match needs, a cost at every place tried).
   pcre2_code* const anchored;
   // What every match begins with, when that is certain: matches are tried only where it is.
-  const std::optional<LeadingLiteral> literal;
+  const std::optional<PatternLiteral> literal;
+  // What every match ends with, when that is certain (and there is a leading literal):
+  // past its last place, no match can start.
+  const std::optional<PatternLiteral> tail;
+  // No match holds a line feed: a match starts only on a line where the tail stands.
+  const bool one_line;
   int capture_count = 0;
 };
 
@@ -47,7 +58,7 @@ struct Compiled final {
 namespace {
 
 using regex_engine::Compiled;
-using regex_engine::LeadingLiteral;
+using regex_engine::PatternLiteral;
 
 // PCRE2_USE_OFFSET_LIMIT: a search is made in windows of start positions (see Searcher).
 constexpr std::uint32_t kAlwaysOptions =
@@ -108,11 +119,13 @@ std::shared_ptr<const Compiled> Compile(std::string_view pattern, std::uint32_t 
   if (context == nullptr) return nullptr;  // out of memory: nothing compiles
   pcre2_code* code = CompileCode(pattern, options, context);
   if (code == nullptr) return nullptr;
-  std::optional<LeadingLiteral> literal = LeadingLiteral::Of(pattern, (options & PCRE2_CASELESS) != 0);
+  const bool caseless = (options & PCRE2_CASELESS) != 0;
+  std::optional<PatternLiteral> literal = PatternLiteral::Leading(pattern, caseless);
   pcre2_code* anchored =
       literal ? CompileCode(pattern, options | PCRE2_ANCHORED | PCRE2_NO_START_OPTIMIZE, context) : nullptr;
-  if (anchored == nullptr) literal.reset();
-  return std::make_shared<const Compiled>(code, anchored, std::move(literal));
+  if (anchored == nullptr) return std::make_shared<const Compiled>(pattern, code, nullptr, std::nullopt, std::nullopt);
+  return std::make_shared<const Compiled>(pattern, code, anchored, std::move(literal),
+                                          PatternLiteral::Trailing(pattern, caseless));
 }
 
 // Process-wide cache of compiled patterns keyed by options and pattern, least recently
@@ -253,10 +266,10 @@ class RunBudget final {
 class Searcher final {
  public:
   // `literal`: the pattern's leading literal, when the search is to try only where it
-  // occurs; null to try every position.
-  Searcher(const Compiled& compiled, const LeadingLiteral* literal, std::string_view text,
-           pcre2_match_data* data, pcre2_match_context* context)
-      : compiled_(compiled), literal_(literal), text_(text), data_(data), context_(context) {}
+  // occurs; null to try every position. `tail`: its trailing literal, or null.
+  Searcher(const Compiled& compiled, const PatternLiteral* literal, const PatternLiteral* tail,
+           std::string_view text, pcre2_match_data* data, pcre2_match_context* context)
+      : compiled_(compiled), literal_(literal), tail_(tail), text_(text), data_(data), context_(context) {}
 
   // pcre2_match's result for a search from `start`: a match, PCRE2_ERROR_NOMATCH, or an
   // error; PCRE2_ERROR_MATCHLIMIT also when the run's budget is spent. `flags` holding
@@ -308,14 +321,39 @@ class Searcher final {
   }
 
   // The start positions where the leading literal occurs, one at a time: as a search
-  // from `start` would find them, since every match begins with the literal.
+  // from `start` would find them, since every match begins with the literal (and ends
+  // with the trailing literal, somewhere after its start).
   int SearchLiteral(std::size_t start, std::uint32_t flags) {
     for (std::size_t at = start;; ++at) {
       at = literal_->Find(text_, at);
       if (at == std::string_view::npos) return PCRE2_ERROR_NOMATCH;
+      const std::size_t allowed = TailAllows(at);
+      if (allowed == std::string_view::npos) return PCRE2_ERROR_NOMATCH;
+      if (allowed > at) {
+        at = allowed - 1;  // the next line
+        continue;
+      }
       const int rc = SearchAt(compiled_.anchored, at, at == start ? flags : flags & ~PCRE2_NOTEMPTY_ATSTART);
       if (rc != PCRE2_ERROR_NOMATCH) return rc;
     }
+  }
+
+  // The first place at or after `at` where a match may start as far as the trailing
+  // literal tells: `at`; the next line's start, for a pattern whose matches stay on one
+  // line, when the literal does not stand on at's line; npos when it stands nowhere from
+  // `at` on. Places tried only go forward in a run, so the literal's first place found
+  // serves until a try passes it.
+  std::size_t TailAllows(std::size_t at) {
+    if (tail_ == nullptr) return at;
+    if (!tail_known_ || (tail_at_ != std::string_view::npos && tail_at_ < at)) {
+      tail_at_ = tail_->Find(text_, at);
+      tail_known_ = true;
+    }
+    if (tail_at_ == std::string_view::npos) return std::string_view::npos;
+    if (!compiled_.one_line) return at;
+    const void* line_end = std::memchr(text_.data() + at, '\n', tail_at_ - at);
+    if (line_end == nullptr) return at;
+    return static_cast<std::size_t>(static_cast<const char*>(line_end) - text_.data()) + 1;
   }
 
   // The start position `at` alone, with limits growing up to what is left of the budget.
@@ -338,7 +376,10 @@ class Searcher final {
   }
 
   const Compiled& compiled_;
-  const LeadingLiteral* const literal_;
+  const PatternLiteral* const literal_;
+  const PatternLiteral* const tail_;
+  bool tail_known_ = false;
+  std::size_t tail_at_ = 0;  // once known: the trailing literal's first place from the last try on
   const std::string_view text_;
   pcre2_match_data* const data_;
   pcre2_match_context* const context_;
@@ -400,8 +441,8 @@ bool RegexObject::Run(std::string_view pattern, std::shared_ptr<const std::strin
   const std::string_view subject(*searched_);
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
   const bool literal_search = start_search_ == regex_engine::StartSearch::kLeadingLiteral && engine_->literal;
-  Searcher searcher(*engine_, literal_search ? &*engine_->literal : nullptr, subject, data.get(),
-                    context.get());
+  Searcher searcher(*engine_, literal_search ? &*engine_->literal : nullptr,
+                    literal_search && engine_->tail ? &*engine_->tail : nullptr, subject, data.get(), context.get());
   std::size_t start = 0;
   std::uint32_t flags = 0;
   while (match_count_ < regex_engine::kMatchCountLimit) {

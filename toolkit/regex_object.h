@@ -67,7 +67,7 @@ inline constexpr int kMatchCountLimit = 1 << 20;
 inline constexpr std::size_t kPatternCacheCapacity = 256;
 
 // Where a run tries its pattern. kLeadingLiteral: where the literal that every match
-// begins with occurs (toolkit/leading_literal.h), or everywhere for a pattern without one;
+// begins with occurs (toolkit/pattern_literal.h), or everywhere for a pattern without one;
 // kEveryPosition: everywhere, as one PCRE2 search would. Both give the same matches; the
 // second is there to show it.
 enum class StartSearch { kLeadingLiteral, kEveryPosition };

@@ -1,8 +1,10 @@
-// The literal text every match of a pattern begins with, and a fast search for where it
-// occurs: a run tries its pattern only where the literal is, not at every character.
+// Literal text that every match of a pattern holds, and a fast search for where it
+// stands: the leading literal, which every match begins with (a run tries its pattern
+// only where it stands, not at every character), and the trailing literal, which every
+// match ends with (where it no longer stands further on, no match can start there).
 //
-// The literal is taken conservatively: where the pattern's structure leaves any doubt
-// that every match begins with it, there is none, and the run tries every position.
+// A literal is taken conservatively: where the pattern's structure leaves any doubt that
+// every match holds it, there is none, and the run tries every position.
 // With letter case ignored, the literal's ASCII letters match either case; "k" and "s"
 // also match the KELVIN SIGN (U+212A) and LATIN SMALL LETTER LONG S (U+017F), as PCRE2's
 // caseless matching does, so a literal may occur in more than one length.
@@ -19,11 +21,14 @@ namespace mozhou::regex_engine {
 // Shorter literals help too little: a search for them stops as often as PCRE2's own.
 inline constexpr std::size_t kMinLiteralBytes = 3;
 
-class LeadingLiteral final {
+class PatternLiteral final {
  public:
-  // The literal of `pattern` (already known to compile, in UTF mode, LF the only newline,
-  // not extended) when it is at least kMinLiteralBytes long, else none.
-  static std::optional<LeadingLiteral> Of(std::string_view pattern, bool caseless);
+  // The literal that `pattern` (already known to compile, in UTF mode, LF the only
+  // newline, not extended) begins with, when it is at least kMinLiteralBytes long, else none.
+  static std::optional<PatternLiteral> Leading(std::string_view pattern, bool caseless);
+  // The literal it ends with, likewise; only for a pattern with a leading literal, and
+  // none where the letter case of its characters may be set otherwise within the pattern.
+  static std::optional<PatternLiteral> Trailing(std::string_view pattern, bool caseless);
 
   // The first offset at or after `from` where the literal may stand in `text`, or npos:
   // every place where it stands is found, and few where it does not (its longest part
@@ -43,7 +48,9 @@ class LeadingLiteral final {
     char wider_after = 0;  // the letter after the piece, or 0 after the last
   };
 
-  LeadingLiteral(std::string bytes, bool caseless);
+  PatternLiteral(std::string bytes, bool caseless);
+  // Whether it has a part to search for: not only letters of wider case form.
+  bool HasAnchor() const { return !pieces_[anchor_].bytes.empty(); }
 
   // True when the literal's first byte stands at `at`.
   bool StartsAt(std::string_view text, std::size_t at) const {
@@ -66,5 +73,10 @@ class LeadingLiteral final {
   std::size_t probe_first_ = 0;
   std::size_t probe_second_ = 0;
 };
+
+// True when no match of `pattern` (as PatternLiteral reads it) can hold a line feed: it
+// is made of literal characters other than LF, ".", groups "(...)" and "(?:...)",
+// alternatives and quantifiers only. Such a match lies on one line.
+bool Pattern_StaysOnOneLine(std::string_view pattern);
 
 }  // namespace mozhou::regex_engine

@@ -1,4 +1,4 @@
-#include "toolkit/leading_literal.h"
+#include "toolkit/pattern_literal.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -92,6 +92,19 @@ std::size_t ClassEnd(std::string_view pattern, std::size_t at) {
   return kNone;
 }
 
+// The option letters of the group opening at `at` when it sets options ("(?i)", "(?-i:",
+// "(?^x)"), else the empty text.
+std::string_view OptionSetting(std::string_view pattern, std::size_t at) {
+  if (at + 2 >= pattern.size() || pattern[at + 1] != '?') return {};
+  std::size_t end = at + 2;
+  while (end < pattern.size() &&
+         (IsAsciiLetter(static_cast<unsigned char>(pattern[end])) || pattern[end] == '-' || pattern[end] == '^')) {
+    ++end;
+  }
+  if (end == at + 2 || end >= pattern.size() || (pattern[end] != ')' && pattern[end] != ':')) return {};
+  return pattern.substr(at + 2, end - (at + 2));
+}
+
 // True when whatever follows the literal leaves it the start of every match: no
 // alternative at the top level, balanced groups, and nothing this reading does not follow
 // or that makes a search differ from tries at single positions: quoting, comments,
@@ -116,14 +129,7 @@ bool KeepsLiteralFirst(std::string_view rest) {
         if (next == '?') {
           const char kind = i + 2 < rest.size() ? rest[i + 2] : '\0';
           if (kind == '#' || kind == 'C') return false;
-          std::size_t j = i + 2;
-          bool extended = false;
-          for (; j < rest.size() && (IsAsciiLetter(static_cast<unsigned char>(rest[j])) || rest[j] == '-' ||
-                                     rest[j] == '^');
-               ++j) {
-            extended = extended || rest[j] == 'x';
-          }
-          if (extended && j < rest.size() && (rest[j] == ')' || rest[j] == ':')) return false;
+          if (OptionSetting(rest, i).find('x') != std::string_view::npos) return false;
         }
         ++depth;
         ++i;
@@ -144,44 +150,112 @@ bool KeepsLiteralFirst(std::string_view rest) {
   return depth == 0;
 }
 
+// Reads the literal character at `at` into `bytes` (ASCII letters in lower case with case
+// ignored) and gives the number of pattern bytes it took; 0 where the pattern has no
+// literal character there.
+std::size_t ReadLiteralCharacter(std::string_view pattern, std::size_t at, bool caseless, std::string& bytes) {
+  const auto c = static_cast<unsigned char>(pattern[at]);
+  if (c == '\\') {
+    if (at + 1 >= pattern.size() || !IsEscapedLiteral(static_cast<unsigned char>(pattern[at + 1]))) return 0;
+    bytes.push_back(pattern[at + 1]);
+    return 2;
+  }
+  if (c < 0x80) {
+    if (IsMetacharacter(c)) return 0;
+    bytes.push_back(static_cast<char>(caseless ? ToLower(c) : c));
+    return 1;
+  }
+  char32_t code_point = 0;
+  const std::size_t length = Utf8Character(pattern, at, &code_point);
+  if (length == 0 || (caseless && !HasNoCase(code_point))) return 0;
+  bytes.append(pattern.substr(at, length));
+  return length;
+}
+
 }  // namespace
 
-std::optional<LeadingLiteral> LeadingLiteral::Of(std::string_view pattern, bool caseless) {
+std::optional<PatternLiteral> PatternLiteral::Leading(std::string_view pattern, bool caseless) {
   std::string bytes;
-  std::vector<std::size_t> character_starts;  // in `bytes`
+  std::size_t last_character = 0;  // where the last character's bytes start in `bytes`
   std::size_t i = 0;
   while (i < pattern.size()) {
-    const auto c = static_cast<unsigned char>(pattern[i]);
-    if (c == '\\') {
-      if (i + 1 >= pattern.size() || !IsEscapedLiteral(static_cast<unsigned char>(pattern[i + 1]))) break;
-      character_starts.push_back(bytes.size());
-      bytes.push_back(pattern[i + 1]);
-      i += 2;
-    } else if (c < 0x80) {
-      if (IsMetacharacter(c)) break;
-      character_starts.push_back(bytes.size());
-      bytes.push_back(static_cast<char>(caseless ? ToLower(c) : c));
-      ++i;
-    } else {
-      char32_t code_point = 0;
-      const std::size_t length = Utf8Character(pattern, i, &code_point);
-      if (length == 0 || (caseless && !HasNoCase(code_point))) break;
-      character_starts.push_back(bytes.size());
-      bytes.append(pattern.substr(i, length));
-      i += length;
-    }
+    const std::size_t before = bytes.size();
+    const std::size_t used = ReadLiteralCharacter(pattern, i, caseless, bytes);
+    if (used == 0) break;
+    last_character = before;
+    i += used;
   }
   // A quantifier applies to the character before it, which so is not certain.
-  if (i < pattern.size() && StartsQuantifier(static_cast<unsigned char>(pattern[i])) && !character_starts.empty()) {
-    bytes.resize(character_starts.back());
-  }
+  if (i < pattern.size() && StartsQuantifier(static_cast<unsigned char>(pattern[i]))) bytes.resize(last_character);
   if (bytes.size() < kMinLiteralBytes || !KeepsLiteralFirst(pattern.substr(i))) return std::nullopt;
-  LeadingLiteral literal(std::move(bytes), caseless);
-  if (literal.pieces_[literal.anchor_].bytes.empty()) return std::nullopt;  // only letters of wider case form
+  PatternLiteral literal(std::move(bytes), caseless);
+  if (!literal.HasAnchor()) return std::nullopt;
   return literal;
 }
 
-LeadingLiteral::LeadingLiteral(std::string bytes, bool caseless) : bytes_(std::move(bytes)) {
+std::optional<PatternLiteral> PatternLiteral::Trailing(std::string_view pattern, bool caseless) {
+  // A pattern with a leading literal has no alternative at the top level and nothing this
+  // reading does not follow (KeepsLiteralFirst): the characters after the last item that
+  // is not literal, at the top level, are what every match ends with.
+  if (!Leading(pattern, caseless)) return std::nullopt;
+  std::string bytes;
+  int depth = 0;
+  for (std::size_t i = 0; i < pattern.size();) {
+    if (depth == 0) {
+      const std::size_t used = ReadLiteralCharacter(pattern, i, caseless, bytes);
+      if (used > 0) {
+        i += used;
+        continue;
+      }
+    }
+    bytes.clear();  // anything else, and a quantifier of the characters before it
+    switch (pattern[i]) {
+      case '\\':
+        i += i + 1 < pattern.size() && pattern[i + 1] == 'c' ? 3 : 2;
+        break;
+      case '[':
+        i = ClassEnd(pattern, i);
+        if (i == kNone) return std::nullopt;
+        break;
+      case '(':
+        if (!OptionSetting(pattern, i).empty()) return std::nullopt;  // the case of what follows may change
+        ++depth;
+        ++i;
+        break;
+      case ')':
+        --depth;
+        ++i;
+        break;
+      default:
+        ++i;
+    }
+  }
+  if (bytes.size() < kMinLiteralBytes) return std::nullopt;
+  PatternLiteral literal(std::move(bytes), caseless);
+  if (!literal.HasAnchor()) return std::nullopt;
+  return literal;
+}
+
+bool Pattern_StaysOnOneLine(std::string_view pattern) {
+  std::string character;
+  for (std::size_t i = 0; i < pattern.size();) {
+    character.clear();
+    if (const std::size_t used = ReadLiteralCharacter(pattern, i, /*caseless=*/false, character); used > 0) {
+      if (character == "\n") return false;
+      i += used;
+    } else if (pattern.substr(i, 3) == "(?:") {
+      i += 3;
+    } else if (std::strchr(".()|?*+{}", pattern[i]) != nullptr && pattern[i] != '\0' &&
+               pattern.substr(i, 2) != "(?") {
+      ++i;  // "." never matches a line feed: PCRE2's newline is LF alone
+    } else {
+      return false;  // an escape, a class, an anchor, a look-around...
+    }
+  }
+  return true;
+}
+
+PatternLiteral::PatternLiteral(std::string bytes, bool caseless) : bytes_(std::move(bytes)) {
   std::size_t slack = 0;  // before the piece being read
   std::size_t offset = 0;
   pieces_.emplace_back();
@@ -312,7 +386,7 @@ const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 
 }  // namespace
 
-std::size_t LeadingLiteral::FindAnchor(std::string_view text, std::size_t from) const {
+std::size_t PatternLiteral::FindAnchor(std::string_view text, std::size_t from) const {
   const Piece& anchor = pieces_[anchor_];
   if (text.size() < anchor.bytes.size()) return kNone;
   const std::size_t end = text.size() - anchor.bytes.size() + 1;  // past the last offset it may start at
@@ -333,7 +407,7 @@ std::size_t LeadingLiteral::FindAnchor(std::string_view text, std::size_t from) 
   return kNone;
 }
 
-std::size_t LeadingLiteral::Find(std::string_view text, std::size_t from) const {
+std::size_t PatternLiteral::Find(std::string_view text, std::size_t from) const {
   // Anchors come in order, and the starts each one allows are given in order: a start
   // that a later anchor allows is later than those an earlier one allows, or among them.
   // Where the literal's first byte stands there, the rest of it is left to the match.

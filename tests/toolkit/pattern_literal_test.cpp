@@ -1,7 +1,7 @@
-// The leading literal of a pattern and the search for it: which patterns have one (and
-// which must not), where it is found, and that a run trying only there finds exactly what
-// a run trying every position finds.
-#include "toolkit/leading_literal.h"
+// The leading and trailing literals of a pattern and the search for them: which patterns
+// have them (and which must not), where they are found, and that a run trying only where
+// they allow finds exactly what a run trying every position finds.
+#include "toolkit/pattern_literal.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
@@ -76,21 +76,61 @@ const LiteralCase kLiterals[] = {
     {"letters of wider case form inside", "<span class=\"x\">", true, "<span class=\"x\">"},
 };
 
-class LeadingLiteralOf : public testing::TestWithParam<LiteralCase> {};
+class PatternLiteralLeading : public testing::TestWithParam<LiteralCase> {};
 
-TEST_P(LeadingLiteralOf, TakesTheCertainLiteralOnly) {
+TEST_P(PatternLiteralLeading, TakesTheCertainLiteralOnly) {
   const LiteralCase& c = GetParam();
-  const std::optional<LeadingLiteral> literal = LeadingLiteral::Of(c.pattern, c.caseless);
+  const std::optional<PatternLiteral> literal = PatternLiteral::Leading(c.pattern, c.caseless);
   ASSERT_EQ(literal.has_value(), c.literal.has_value());
   if (literal) {
     EXPECT_EQ(literal->Bytes(), *c.literal);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LeadingLiteralOf, testing::ValuesIn(kLiterals), CaseName<LiteralCase>);
+INSTANTIATE_TEST_SUITE_P(Table, PatternLiteralLeading, testing::ValuesIn(kLiterals), CaseName<LiteralCase>);
+
+const LiteralCase kTrailingLiterals[] = {
+    {"markup after the last group", "<a href=\"(.*?).htm\">下一页</a>", true, "htm\">下一页</a>"},
+    {"letters folded when case is ignored", "<b>(.*?)</B>", true, "</b>"},
+    {"a quantifier at the end", "<b>(.*?)</b>+", true, kNone},
+    {"a group at the end", "<b>(x)", true, kNone},
+    {"a lookahead at the end", "<b>x(?=y)", true, kNone},
+    {"an escape that is a class at the end", "<b>x\\d", true, kNone},
+    {"escaped punctuation", "<b>(.*?)\\.html", true, ".html"},
+    {"a class before it", "<b>[xy]abc", true, "abc"},
+    {"the whole pattern a literal", "<b>abc", false, "<b>abc"},
+    {"case set in the pattern", "<b>(.*?)(?i)</B>", false, kNone},
+    {"case set inside a group", "<b>(?-i:x)</b>", true, kNone},
+    {"no leading literal", "(.*?)</b>", true, kNone},
+    {"alternatives inside a group before it", "<b>(?:x|y)</b>", true, "</b>"},
+    {"a CJK letter with case ignored", "<b>(.*?)é</b>", true, "</b>"},
+};
+
+class PatternLiteralTrailing : public testing::TestWithParam<LiteralCase> {};
+
+TEST_P(PatternLiteralTrailing, TakesTheCertainLiteralOnly) {
+  const LiteralCase& c = GetParam();
+  const std::optional<PatternLiteral> literal = PatternLiteral::Trailing(c.pattern, c.caseless);
+  ASSERT_EQ(literal.has_value(), c.literal.has_value());
+  if (literal) {
+    EXPECT_EQ(literal->Bytes(), *c.literal);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PatternLiteralTrailing, testing::ValuesIn(kTrailingLiterals),
+                         CaseName<LiteralCase>);
+
+TEST(PatternLiteral, PatternsThatStayOnOneLine) {
+  for (const char* pattern : {"<a href=\"(.*?).htm\">下一页</a>", "a.b", "a(?:x|y)*b{2,3}", "\\.x+?"}) {
+    EXPECT_TRUE(Pattern_StaysOnOneLine(pattern)) << pattern;
+  }
+  for (const char* pattern : {"a\nb", "a\\nb", "a\\sb", "a[^x]b", "^ab", "ab$", "a(?=b)", "a(?s).b", "a\\Rb"}) {
+    EXPECT_FALSE(Pattern_StaysOnOneLine(pattern)) << pattern;
+  }
+}
 
 // Every offset Find reports, one after the other.
-std::vector<std::size_t> AllFound(const LeadingLiteral& literal, std::string_view text) {
+std::vector<std::size_t> AllFound(const PatternLiteral& literal, std::string_view text) {
   std::vector<std::size_t> found;
   for (std::size_t at = literal.Find(text, 0); at != std::string_view::npos; at = literal.Find(text, at + 1)) {
     found.push_back(at);
@@ -124,11 +164,11 @@ const FindCase kFinds[] = {
     {"broken UTF-8 around", "<b>", true, "\xFF<b>\xE4<B>\x80", {1, 5}},
 };
 
-class LeadingLiteralFind : public testing::TestWithParam<FindCase> {};
+class PatternLiteralFind : public testing::TestWithParam<FindCase> {};
 
 // Find may give places where the literal turns out not to stand (the match decides), but
 // never misses one, and gives them in order.
-void ExpectEveryOccurrenceFound(const LeadingLiteral& literal, const std::string& text,
+void ExpectEveryOccurrenceFound(const PatternLiteral& literal, const std::string& text,
                                 const std::vector<std::size_t>& occurrences) {
   const std::vector<std::size_t> found = AllFound(literal, text);
   for (const std::size_t at : occurrences) {
@@ -137,9 +177,9 @@ void ExpectEveryOccurrenceFound(const LeadingLiteral& literal, const std::string
   EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
 }
 
-TEST_P(LeadingLiteralFind, FindsEveryOccurrenceInOrder) {
+TEST_P(PatternLiteralFind, FindsEveryOccurrenceInOrder) {
   const FindCase& c = GetParam();
-  const std::optional<LeadingLiteral> literal = LeadingLiteral::Of(c.pattern, c.caseless);
+  const std::optional<PatternLiteral> literal = PatternLiteral::Leading(c.pattern, c.caseless);
   ASSERT_TRUE(literal.has_value());
   ExpectEveryOccurrenceFound(*literal, c.text, c.occurrences);
   // Long texts go through the wide comparisons: the same occurrences further on.
@@ -149,7 +189,7 @@ TEST_P(LeadingLiteralFind, FindsEveryOccurrenceInOrder) {
   ExpectEveryOccurrenceFound(*literal, padding + c.text + padding, shifted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LeadingLiteralFind, testing::ValuesIn(kFinds), CaseName<FindCase>);
+INSTANTIATE_TEST_SUITE_P(Table, PatternLiteralFind, testing::ValuesIn(kFinds), CaseName<FindCase>);
 
 // What the literal search relies on in PCRE2's caseless matching: among ASCII letters
 // only "k" and "s" match a character outside ASCII (the KELVIN SIGN and the LONG S), and
@@ -189,7 +229,7 @@ std::string AllCharacters(bool outside_case_free_ranges_only) {
   return text;
 }
 
-TEST(LeadingLiteralAssumptions, OnlyKAndSMatchCharactersOutsideAscii) {
+TEST(PatternLiteralAssumptions, OnlyKAndSMatchCharactersOutsideAscii) {
   const std::string all = AllCharacters(false);
   for (char letter = 'a'; letter <= 'z'; ++letter) {
     RegexObject regex(StartSearch::kEveryPosition);
@@ -203,7 +243,7 @@ TEST(LeadingLiteralAssumptions, OnlyKAndSMatchCharactersOutsideAscii) {
   }
 }
 
-TEST(LeadingLiteralAssumptions, CaseFreeRangesHaveNoOtherCase) {
+TEST(PatternLiteralAssumptions, CaseFreeRangesHaveNoOtherCase) {
   RegexObject regex(StartSearch::kEveryPosition);
   ASSERT_TRUE(regex.Run("[\\x{3000}-\\x{9FFF}\\x{FF01}-\\x{FF20}\\x{FF3B}-\\x{FF40}\\x{FF5B}-\\x{FF65}]",
                         AllCharacters(true)));
@@ -240,6 +280,14 @@ const SameRunCase kSameRuns[] = {
     {"CJK literal", "书名：(.*?)，", "书名：青岚，书名:x，书名：悦墨，", std::nullopt},
     {"an alternative inside the match", "<a (?:href|src)=(\\w+)", "<a src=x <A HREF=y <a alt=z", std::nullopt},
     {"back reference", "<(b)>.*?</\\1>", "<b>x</b><B>y</b>", std::nullopt},
+    {"trailing literal gone after the first matches", "<a href=\"(.*?)\">下一页</a>",
+     "<a href=\"1\">下一页</a><a href=\"2\">下一页</a><a href=\"3\">上一页</a><a href=\"4\">", std::nullopt},
+    {"trailing literal in its wider case form", "<i>(.*?)</k>", "<i>a</\xE2\x84\xAA><i>b</k><i>c</K>",
+     std::nullopt},
+    {"one line: the trailing literal on a later line or the same", "<a href=\"(.*?).htm\">下一页</a>",
+     "<a href=\"/\">首页</a><a href=\"/x/\">x</a>\r\n<a href=\"/1.htm\">1</a> <a href=\"/2.htm\">下一页</a>\n"
+     "<a href=\"/3.htm\">下一页</a><a href=\"/4.htm\">\n下一页</a>",
+     std::nullopt},
 };
 
 class LiteralSearchRun : public testing::TestWithParam<SameRunCase> {};
