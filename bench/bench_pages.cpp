@@ -55,18 +55,28 @@ void BM_PageText30(benchmark::State& state) {
 }
 BENCHMARK(BM_PageText30)->Unit(benchmark::kMicrosecond);
 
-// And the two patterns alone, over the text already decoded.
-void BM_ListPatterns30(benchmark::State& state) {
+// And the two patterns alone, over the text already decoded: tried where their leading
+// literals are (as the program runs them), and at every position, for comparison.
+void ListPatterns(benchmark::State& state, mozhou::regex_engine::StartSearch start_search) {
   const std::string body = mozhou::standin::Qinglan_ListPage(2, 1, kSiteBase);
   const auto text = std::make_shared<const std::string>(mozhou::Page_Text(body));
   for (auto _ : state) {
-    mozhou::RegexObject regex;
+    mozhou::RegexObject regex(start_search);
     regex.Run(kListPattern, text);
     regex.Run(kPagerPattern, text);
     benchmark::DoNotOptimize(regex.MatchCount());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(body.size()));
 }
+
+void BM_ListPatterns30(benchmark::State& state) {
+  ListPatterns(state, mozhou::regex_engine::StartSearch::kLeadingLiteral);
+}
 BENCHMARK(BM_ListPatterns30)->Unit(benchmark::kMicrosecond);
+
+void BM_ListPatterns30EveryPosition(benchmark::State& state) {
+  ListPatterns(state, mozhou::regex_engine::StartSearch::kEveryPosition);
+}
+BENCHMARK(BM_ListPatterns30EveryPosition)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,7 +6,7 @@ Three ways of reading the same 2.5 MB 青岚 list page, each a fresh process:
   mozhou      mozhou-fetch --pattern LIST --pattern PAGER ADDRESS
   python      urllib + bytes.decode('gbk') + re.findall of the same two patterns
 The three run in turn, round after round, and the medians are printed with the ratios
-and the targets (mozhou at most 1.5 × curl, at least 6 × faster than Python).
+and the targets (mozhou at most 1.5 × curl, at least 8 × faster than Python).
 
   python3 bench/process_times.py [--build DIR] [--rounds N] [--kib K]
 """
@@ -35,17 +35,11 @@ def timed(command):
     return time.perf_counter() - start, done.stdout
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default=os.path.join(here, "..", "build"))
-    parser.add_argument("--rounds", type=int, default=21)
-    parser.add_argument("--kib", type=int, default=2560)
-    args = parser.parse_args()
-
-    fetch = os.path.join(args.build, "bin", "mozhou-fetch")
-    server_program = os.path.join(args.build, "bin", "mozhou_bench_page_server")
-    server = subprocess.Popen([server_program, str(args.kib)], stdin=subprocess.PIPE,
+def measure(build, rounds, kib):
+    """Medians in ms of the three whole-process reads, the page's size and row count."""
+    fetch = os.path.join(build, "bin", "mozhou-fetch")
+    server_program = os.path.join(build, "bin", "mozhou_bench_page_server")
+    server = subprocess.Popen([server_program, str(kib)], stdin=subprocess.PIPE,
                               stdout=subprocess.PIPE, text=True)
     try:
         page = json.loads(server.stdout.readline())
@@ -65,21 +59,35 @@ def main():
             sys.exit(f"the readers disagree: mozhou-fetch {counts}, python {python_counts}")
 
         times = {name: [] for name in commands}
-        for _ in range(args.rounds):
+        for _ in range(rounds):
             for name, command in commands.items():
                 times[name].append(timed(command)[0])
     finally:
         server.stdin.close()
         server.wait()
-
     median = {name: statistics.median(values) * 1000 for name, values in times.items()}
-    print(f"page: {page['bytes'] / 2**20:.2f} MiB, {counts[0]} rows; medians of {args.rounds} runs")
+    return median, page["bytes"], counts[0]
+
+
+def report(median, page_bytes, rows, rounds):
+    print(f"page: {page_bytes / 2**20:.2f} MiB, {rows} rows; medians of {rounds} runs")
     for name, ms in median.items():
         print(f"  {name:13} {ms:7.1f} ms")
     over_curl = median["mozhou-fetch"] / median["curl"]
     under_python = median["python"] / median["mozhou-fetch"]
     print(f"mozhou-fetch / curl:   {over_curl:.2f} x  (target at most 1.5 x)")
-    print(f"python / mozhou-fetch: {under_python:.2f} x  (target at least 6 x)")
+    print(f"python / mozhou-fetch: {under_python:.2f} x  (target at least 8 x)")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(here, "..", "build"))
+    parser.add_argument("--rounds", type=int, default=21)
+    parser.add_argument("--kib", type=int, default=2560)
+    args = parser.parse_args()
+    median, page_bytes, rows = measure(args.build, args.rounds, args.kib)
+    report(median, page_bytes, rows, args.rounds)
 
 
 if __name__ == "__main__":

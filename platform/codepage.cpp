@@ -1,5 +1,7 @@
 #include "platform/codepage.h"
 
+#include "platform/large_buffer.h"
+
 #include <unicode/translit.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -10,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -162,9 +165,10 @@ void AppendDecoded(std::string& out, UConverter* converter, const char* begin, c
 // read the first time a page uses it: a page needs few rows, and a short-lived program
 // (mozhou-fetch) does not pay for all 24 192 pairs.
 struct GbkPair {
-  std::uint8_t length = 0;  // 0: no such character; ICU decides what these bytes become
   char utf8[3] = {};
+  std::uint8_t length = 0;  // 0: no such character; ICU decides what these bytes become
 };
+static_assert(sizeof(GbkPair) == 4, "a pair is written as four bytes at once");
 
 constexpr unsigned kFirstLead = 0x81;
 constexpr unsigned kLastLead = 0xFE;
@@ -176,32 +180,31 @@ class GbkPairTable final {
   // The pair's entry, or nullptr when `lead` is no lead byte or the pair has no entry.
   const GbkPair* Find(unsigned char lead, unsigned char trail) {
     if (lead < kFirstLead || lead > kLastLead || trail < kFirstTrail) return nullptr;
-    Row& row = rows_[lead - kFirstLead];
-    if (!row.read.load(std::memory_order_acquire)) Read(row, lead);
-    const GbkPair& pair = row.pairs[trail - kFirstTrail];
+    const unsigned row = lead - kFirstLead;
+    if (!rows_read_[row].load(std::memory_order_acquire)) Read(row);
+    const GbkPair& pair = pairs_[row * kTrailCount + (trail - kFirstTrail)];
     return pair.length != 0 ? &pair : nullptr;
   }
 
  private:
-  struct Row {
-    std::atomic<bool> read{false};
-    std::array<GbkPair, kTrailCount> pairs;
-  };
+  static constexpr unsigned kRowCount = kLastLead - kFirstLead + 1;
+
+  void Read(unsigned row) {
+    std::lock_guard lock(mutex_);
+    if (rows_read_[row].load(std::memory_order_relaxed)) return;
+    if (converter_ == nullptr) converter_ = OpenConverter(kGbkName);
+    // Without a converter every pair goes to ICU, which fails the same way.
+    if (converter_ != nullptr) {
+      ReadWithConverter(&pairs_[row * kTrailCount], static_cast<unsigned char>(row + kFirstLead));
+    }
+    rows_read_[row].store(true, std::memory_order_release);
+  }
 
   // The whole row in one ICU call: every pair followed by a space, which ends whatever the
   // pair left pending (see DoubleByteSegmentLength), so each pair is read as if alone.
   // The offsets tell which characters came from which pair; a pair whose trail byte was
   // read again on its own shows a character at the trail's offset and gets no entry.
-  void Read(Row& row, unsigned char lead) {
-    std::lock_guard lock(mutex_);
-    if (row.read.load(std::memory_order_relaxed)) return;
-    if (converter_ == nullptr) converter_ = OpenConverter(kGbkName);
-    // Without a converter every pair goes to ICU, which fails the same way.
-    if (converter_ != nullptr) ReadWithConverter(row, lead);
-    row.read.store(true, std::memory_order_release);
-  }
-
-  void ReadWithConverter(Row& row, unsigned char lead) {
+  void ReadWithConverter(GbkPair* row, unsigned char lead) {
     constexpr std::size_t kStride = 3;  // lead, trail, space
     std::array<char, kTrailCount * kStride> bytes;
     for (unsigned trail = kFirstTrail; trail <= 0xFF; ++trail) {
@@ -233,7 +236,7 @@ class GbkPairTable final {
     for (std::size_t i = 0; i < produced; ++i) {
       if (offsets[i] < 0 || offsets[i] % kStride != 0) continue;
       const auto index = static_cast<std::size_t>(offsets[i]) / kStride;
-      if (from_pair[index] == 1 && !trail_reread[index]) row.pairs[index] = PairOf(units[i]);
+      if (from_pair[index] == 1 && !trail_reread[index]) row[index] = PairOf(units[i]);
     }
   }
 
@@ -255,7 +258,8 @@ class GbkPairTable final {
 
   std::mutex mutex_;  // held while a row is read
   Converter converter_;
-  std::array<Row, kLastLead - kFirstLead + 1> rows_;
+  std::array<std::atomic<bool>, kRowCount> rows_read_{};
+  std::array<GbkPair, kRowCount * kTrailCount> pairs_;  // row by row, each set before its flag
 };
 
 GbkPairTable& GbkPairs() {
@@ -263,54 +267,93 @@ GbkPairTable& GbkPairs() {
   return *table;
 }
 
-// Decodes a segment of GBK (bytes 0x40 and up) through the pair table into `out` from
-// `at` on (room for 3 bytes per 2 read is there); the end of what it wrote, or nullptr
-// when the segment holds anything the table has no entry for.
-char* WriteGbkFromTable(char* at, const char* begin, const char* end) {
-  GbkPairTable& table = GbkPairs();
-  for (const char* p = begin; p != end;) {
-    const auto byte = static_cast<unsigned char>(*p);
-    if (IsAscii(byte)) {
-      *at++ = *p++;
-      continue;
+// The number of bytes of [p, p + n) outside ASCII, sixteen at a time where SSE2 is there:
+// each lane counts its own (up to 255 blocks), then the lanes are summed.
+std::size_t NonAsciiCount(const char* p, std::size_t n) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 16 <= n) {
+    __m128i lanes = zero;
+    for (int blocks = 0; blocks < 255 && i + 16 <= n; ++blocks, i += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      lanes = _mm_sub_epi8(lanes, _mm_cmplt_epi8(block, zero));  // a byte from 0x80 is negative
     }
-    const GbkPair* pair = p + 1 != end ? table.Find(byte, static_cast<unsigned char>(p[1])) : nullptr;
-    if (pair == nullptr) return nullptr;
-    std::memcpy(at, pair->utf8, 3);  // the room holds 3 bytes whatever the length
-    at += pair->length;
-    p += 2;
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
-  return at;
+#endif
+  for (; i < n; ++i) count += IsAscii(static_cast<unsigned char>(p[i])) ? 0 : 1;
+  return count;
 }
 
-// GBK as UTF-8: runs of ASCII are copied as they are and double-byte segments read
-// through the pair table, both straight into the result; a segment the table cannot read
-// (an invalid or unassigned sequence) goes to ICU.
-std::string DecodeGbk(std::string_view bytes, UConverter* converter) {
+// Copies the run of ASCII bytes at the start of [from, from + n) to `to` and gives its
+// length. Sixteen bytes at a time where SSE2 is there (every x86-64): each block is
+// stored before it is looked at, so up to 15 bytes after the run are written too, which
+// the caller's room allows for and overwrites.
+std::size_t CopyAsciiRun(char* to, const char* from, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), block);
+    if (const int high = _mm_movemask_epi8(block); high != 0) {
+      return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+    }
+  }
+#endif
+  for (; i < n && IsAscii(static_cast<unsigned char>(from[i])); ++i) to[i] = from[i];
+  return i;
+}
+
+// GBK as UTF-8, straight into the result: runs of ASCII copied as they are, double-byte
+// characters read through the pair table; from a pair the table cannot read (an invalid
+// or unassigned sequence) to the next byte below 0x40, ICU decodes (see
+// DoubleByteSegmentLength; what comes before that pair ended on a character of its own,
+// so ICU starts there as it would have reached it).
+std::string DecodeGbk(std::string_view bytes) {
+  // ASCII stays one byte and a pair of GBK bytes, whose lead byte is outside ASCII, gives
+  // at most three UTF-8 bytes: one more per pair, and there are no more pairs than bytes
+  // outside ASCII nor than half the bytes. The copies write up to 15 bytes ahead. ICU's
+  // segments make their own room.
+  const auto room_for = [](std::size_t size, std::size_t non_ascii) {
+    return size + std::min(non_ascii, size / 2) + 16;
+  };
+  // Counting costs a pass, worth it where the room is large enough to fault page by page.
+  const std::size_t non_ascii =
+      bytes.size() >= memory::kLargeBufferBytes ? NonAsciiCount(bytes.data(), bytes.size()) : bytes.size();
+  const std::size_t room = room_for(bytes.size(), non_ascii);
   std::string out;
-  // Two GBK bytes give at most three UTF-8 bytes; ICU's segments make their own room.
-  const auto room_for = [](std::size_t left) { return left + left / 2 + 4; };
-  out.resize(room_for(bytes.size()));
+  memory::Reserve_ForWriting(out, room);
+  out.resize(room);
   char* at = out.data();
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
+  GbkPairTable& table = GbkPairs();
   while (p != end) {
-    const std::size_t ascii = AsciiRunLength(p, static_cast<std::size_t>(end - p));
-    std::memcpy(at, p, ascii);
+    const std::size_t ascii = CopyAsciiRun(at, p, static_cast<std::size_t>(end - p));
     at += ascii;
     p += ascii;
-    if (p == end) break;
-    const std::size_t segment = DoubleByteSegmentLength(p, static_cast<std::size_t>(end - p));
-    if (char* written = WriteGbkFromTable(at, p, p + segment)) {
-      at = written;
-    } else {
+    while (p != end && !IsAscii(static_cast<unsigned char>(*p))) {
+      const GbkPair* pair =
+          p + 1 != end ? table.Find(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1])) : nullptr;
+      if (pair != nullptr) {
+        std::memcpy(at, pair, sizeof *pair);  // the length byte too, overwritten next
+        at += pair->length;
+        p += 2;
+        continue;
+      }
+      const std::size_t segment = DoubleByteSegmentLength(p, static_cast<std::size_t>(end - p));
       out.resize(static_cast<std::size_t>(at - out.data()));
-      AppendDecoded(out, converter, p, p + segment);
+      AppendDecoded(out, GbkConverter(), p, p + segment);
+      p += segment;
+      const std::size_t left = static_cast<std::size_t>(end - p);
       const std::size_t used = out.size();
-      out.resize(used + room_for(static_cast<std::size_t>(end - (p + segment))));
+      out.resize(used + room_for(left, left));
       at = out.data() + used;
     }
-    p += segment;
   }
   out.resize(static_cast<std::size_t>(at - out.data()));
   return out;
@@ -389,7 +432,7 @@ bool IsAllAscii(std::string_view text) {
 
 }  // namespace
 
-std::string Gbk_ToUtf8(std::string_view gbk) { return DecodeGbk(gbk, GbkConverter()); }
+std::string Gbk_ToUtf8(std::string_view gbk) { return DecodeGbk(gbk); }
 
 std::string Big5_ToUtf8(std::string_view big5) { return DecodeDoubleByte(big5, Big5Converter()); }
 

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev qt6-translations-l10n qt6-wayland weston qt6ct
+  qt6-base-dev libgl-dev libxcb1-dev qt6-translations-l10n qt6-wayland weston qt6ct
   libcurl4-openssl-dev libpcre2-dev libicu-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,10 +1,15 @@
 #include "toolkit/regex_object.h"
 
+#include "toolkit/pattern_literal.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -15,16 +20,36 @@ namespace mozhou {
 namespace regex_engine {
 
 struct Compiled final {
-  explicit Compiled(pcre2_code* compiled) : code(compiled) {
+  Compiled(std::string_view pattern_text, pcre2_code* compiled, pcre2_code* compiled_anchored,
+           std::optional<PatternLiteral> leading, std::optional<PatternLiteral> trailing)
+      : code(compiled),
+        anchored(compiled_anchored),
+        literal(std::move(leading)),
+        tail(std::move(trailing)),
+        one_line(tail && regex_engine::Pattern_StaysOnOneLine(pattern_text)) {
     std::uint32_t captures = 0;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
     capture_count = static_cast<int>(captures);
   }
-  ~Compiled() { pcre2_code_free(code); }
+  ~Compiled() {
+    pcre2_code_free(code);
+    pcre2_code_free(anchored);
+  }
   Compiled(const Compiled&) = delete;
   Compiled& operator=(const Compiled&) = delete;
 
-  pcre2_code* const code;  // read-only once built: shared by threads matching at once
+  // Both read-only once built: shared by threads matching at once.
+  pcre2_code* const code;
+  // With a literal: the same pattern anchored, without PCRE2's start-up optimizations
+  // (which look ahead for a code unit the match needs, a cost at every place tried).
+  pcre2_code* const anchored;
+  // What every match begins with, when that is certain: matches are tried only where it is.
+  const std::optional<PatternLiteral> literal;
+  // What every match ends with, when that is certain (and there is a leading literal):
+  // past its last place, no match can start.
+  const std::optional<PatternLiteral> tail;
+  // No match holds a line feed: a match starts only on a line where the tail stands.
+  const bool one_line;
   int capture_count = 0;
 };
 
@@ -33,6 +58,7 @@ struct Compiled final {
 namespace {
 
 using regex_engine::Compiled;
+using regex_engine::PatternLiteral;
 
 // PCRE2_USE_OFFSET_LIMIT: a search is made in windows of start positions (see Searcher).
 constexpr std::uint32_t kAlwaysOptions =
@@ -78,18 +104,28 @@ pcre2_match_context* MatchContext() {
   return context;
 }
 
+pcre2_code* CompileCode(std::string_view pattern, std::uint32_t options, pcre2_compile_context* context) {
+  int error_code = 0;
+  PCRE2_SIZE error_offset = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                   options | kAlwaysOptions, &error_code, &error_offset, context);
+  // Where the JIT is not available (or refuses the pattern) the interpreter runs it.
+  if (code != nullptr) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+  return code;
+}
+
 std::shared_ptr<const Compiled> Compile(std::string_view pattern, std::uint32_t options) {
   pcre2_compile_context* context = CompileContext();
   if (context == nullptr) return nullptr;  // out of memory: nothing compiles
-  int error_code = 0;
-  PCRE2_SIZE error_offset = 0;
-  pcre2_code* code =
-      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                    options | kAlwaysOptions, &error_code, &error_offset, context);
+  pcre2_code* code = CompileCode(pattern, options, context);
   if (code == nullptr) return nullptr;
-  // Where the JIT is not available (or refuses the pattern) the interpreter runs it.
-  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
-  return std::make_shared<const Compiled>(code);
+  const bool caseless = (options & PCRE2_CASELESS) != 0;
+  std::optional<PatternLiteral> literal = PatternLiteral::Leading(pattern, caseless);
+  pcre2_code* anchored =
+      literal ? CompileCode(pattern, options | PCRE2_ANCHORED | PCRE2_NO_START_OPTIMIZE, context) : nullptr;
+  if (anchored == nullptr) return std::make_shared<const Compiled>(pattern, code, nullptr, std::nullopt, std::nullopt);
+  return std::make_shared<const Compiled>(pattern, code, anchored, std::move(literal),
+                                          PatternLiteral::Trailing(pattern, caseless));
 }
 
 // Process-wide cache of compiled patterns keyed by options and pattern, least recently
@@ -201,38 +237,52 @@ std::size_t WindowLast(std::string_view text, std::size_t from) {
 // What is left of a run's budget: steps, as PCRE2 counts them, and time.
 class RunBudget final {
  public:
-  RunBudget() : deadline_(std::chrono::steady_clock::now() + regex_engine::kRunTimeBudget) {}
+  RunBudget() : deadline_(Now() + regex_engine::kRunTimeBudget) {}
 
-  bool Spent() const {
-    return steps_left_ == 0 || std::chrono::steady_clock::now() >= deadline_;
-  }
+  bool Spent() const { return steps_left_ == 0 || Now() >= deadline_; }
   std::uint32_t StepsLeft() const { return steps_left_; }
   void Charge(std::uint32_t steps) { steps_left_ -= std::min(steps, steps_left_); }
 
  private:
+  // The time is looked at before every call of PCRE2, at every place a pattern is tried:
+  // the monotonic clock at the resolution of the system's tick (a few milliseconds,
+  // plenty for a budget of seconds) is read in a fraction of the time of the fine one.
+  static std::chrono::nanoseconds Now() {
+#if defined(CLOCK_MONOTONIC_COARSE)
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+#else
+    return std::chrono::steady_clock::now().time_since_epoch();
+#endif
+  }
+
   std::uint32_t steps_left_ = regex_engine::kMatchLimit;
-  std::chrono::steady_clock::time_point deadline_;
+  std::chrono::nanoseconds deadline_;
 };
 
 // The searches of one run: each finds the leftmost match at or after a start offset, as
 // one call of pcre2_match would, but in calls that the run's budget bounds.
 class Searcher final {
  public:
-  Searcher(const Compiled& compiled, std::string_view text, pcre2_match_data* data,
-           pcre2_match_context* context)
-      : compiled_(compiled), text_(text), data_(data), context_(context) {}
+  // `literal`: the pattern's leading literal, when the search is to try only where it
+  // occurs; null to try every position. `tail`: its trailing literal, or null.
+  Searcher(const Compiled& compiled, const PatternLiteral* literal, const PatternLiteral* tail,
+           std::string_view text, pcre2_match_data* data, pcre2_match_context* context)
+      : compiled_(compiled), literal_(literal), tail_(tail), text_(text), data_(data), context_(context) {}
 
   // pcre2_match's result for a search from `start`: a match, PCRE2_ERROR_NOMATCH, or an
   // error; PCRE2_ERROR_MATCHLIMIT also when the run's budget is spent. `flags` holding
   // PCRE2_ANCHORED make it a search at `start` alone, which the offset limit expresses
   // too; without PCRE2_ANCHORED the JIT can run it.
   int Search(std::size_t start, std::uint32_t flags) {
-    if ((flags & PCRE2_ANCHORED) != 0) return SearchAt(start, flags & ~PCRE2_ANCHORED);
+    if ((flags & PCRE2_ANCHORED) != 0) return SearchAt(compiled_.code, start, flags & ~PCRE2_ANCHORED);
+    if (literal_ != nullptr) return SearchLiteral(start, flags);
     for (std::size_t from = start;;) {
       if (budget_.Spent()) return PCRE2_ERROR_MATCHLIMIT;
       const std::size_t last = WindowLast(text_, from);
       const std::uint32_t limit = std::min(kProbeSteps, budget_.StepsLeft());
-      int rc = Call(from, last, flags, limit);
+      int rc = Call(compiled_.code, from, last, flags, limit);
       if (rc == PCRE2_ERROR_MATCHLIMIT) {
         budget_.Charge(limit);  // one start position used all of it
         rc = SearchEach(from, last, flags);
@@ -249,14 +299,13 @@ class Searcher final {
   // One call: a match starting between `from` and `last`, at most `limit` steps at each
   // start position. A call that overflows the JIT stack is repeated by the interpreter,
   // which has the depth and heap limits instead.
-  int Call(std::size_t from, std::size_t last, std::uint32_t flags, std::uint32_t limit) {
+  int Call(const pcre2_code* code, std::size_t from, std::size_t last, std::uint32_t flags, std::uint32_t limit) {
     pcre2_set_match_limit(context_, limit);
     pcre2_set_offset_limit(context_, last);
     const auto subject = reinterpret_cast<PCRE2_SPTR>(text_.data());
-    int rc = pcre2_match(compiled_.code, subject, text_.size(), from, flags, data_, context_);
+    int rc = pcre2_match(code, subject, text_.size(), from, flags, data_, context_);
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
-      rc = pcre2_match(compiled_.code, subject, text_.size(), from, flags | PCRE2_NO_JIT, data_,
-                       context_);
+      rc = pcre2_match(code, subject, text_.size(), from, flags | PCRE2_NO_JIT, data_, context_);
     }
     return rc;
   }
@@ -264,22 +313,59 @@ class Searcher final {
   // The start positions from `from` to `last`, one at a time.
   int SearchEach(std::size_t from, std::size_t last, std::uint32_t flags) {
     for (std::size_t at = from; at <= last; at = NextCharacter(text_, at)) {
-      const int rc = SearchAt(at, at == from ? flags : flags & ~PCRE2_NOTEMPTY_ATSTART);
+      const int rc = SearchAt(compiled_.code, at, at == from ? flags : flags & ~PCRE2_NOTEMPTY_ATSTART);
       if (rc != PCRE2_ERROR_NOMATCH) return rc;
       if (at >= text_.size()) break;
     }
     return PCRE2_ERROR_NOMATCH;
   }
 
+  // The start positions where the leading literal occurs, one at a time: as a search
+  // from `start` would find them, since every match begins with the literal (and ends
+  // with the trailing literal, somewhere after its start).
+  int SearchLiteral(std::size_t start, std::uint32_t flags) {
+    for (std::size_t at = start;; ++at) {
+      at = literal_->Find(text_, at);
+      if (at == std::string_view::npos) return PCRE2_ERROR_NOMATCH;
+      const std::size_t allowed = TailAllows(at);
+      if (allowed == std::string_view::npos) return PCRE2_ERROR_NOMATCH;
+      if (allowed > at) {
+        at = allowed - 1;  // the next line
+        continue;
+      }
+      const int rc = SearchAt(compiled_.anchored, at, at == start ? flags : flags & ~PCRE2_NOTEMPTY_ATSTART);
+      if (rc != PCRE2_ERROR_NOMATCH) return rc;
+    }
+  }
+
+  // The first place at or after `at` where a match may start as far as the trailing
+  // literal tells: `at`; the next line's start, for a pattern whose matches stay on one
+  // line, when the literal does not stand on at's line; npos when it stands nowhere from
+  // `at` on. Places tried only go forward in a run, so the literal's first place found
+  // serves until a try passes it.
+  std::size_t TailAllows(std::size_t at) {
+    if (tail_ == nullptr) return at;
+    if (!tail_known_ || (tail_at_ != std::string_view::npos && tail_at_ < at)) {
+      tail_at_ = tail_->Find(text_, at);
+      tail_known_ = true;
+    }
+    if (tail_at_ == std::string_view::npos) return std::string_view::npos;
+    if (!compiled_.one_line) return at;
+    const void* line_end = std::memchr(text_.data() + at, '\n', tail_at_ - at);
+    if (line_end == nullptr) return at;
+    return static_cast<std::size_t>(static_cast<const char*>(line_end) - text_.data()) + 1;
+  }
+
   // The start position `at` alone, with limits growing up to what is left of the budget.
   // A call stopped by its limit is charged that limit; a call that ends is charged the
-  // limit of the call before it, which it went past, or 1.
-  int SearchAt(std::size_t at, std::uint32_t flags) {
+  // limit of the call before it, which it went past, or 1. `code` is the pattern, or the
+  // pattern anchored.
+  int SearchAt(const pcre2_code* code, std::size_t at, std::uint32_t flags) {
     std::uint32_t known = 1;
     for (std::uint64_t rung = kProbeSteps;; rung *= kProbeGrowth) {
       if (budget_.Spent()) return PCRE2_ERROR_MATCHLIMIT;
       const auto limit = static_cast<std::uint32_t>(std::min<std::uint64_t>(rung, budget_.StepsLeft()));
-      const int rc = Call(at, at, flags, limit);
+      const int rc = Call(code, at, at, flags, limit);
       if (rc != PCRE2_ERROR_MATCHLIMIT) {
         budget_.Charge(known);
         return rc;
@@ -290,6 +376,10 @@ class Searcher final {
   }
 
   const Compiled& compiled_;
+  const PatternLiteral* const literal_;
+  const PatternLiteral* const tail_;
+  bool tail_known_ = false;
+  std::size_t tail_at_ = 0;  // once known: the trailing literal's first place from the last try on
   const std::string_view text_;
   pcre2_match_data* const data_;
   pcre2_match_context* const context_;
@@ -305,7 +395,8 @@ const std::shared_ptr<const std::string>& EmptyText() {
 }
 }  // namespace
 
-RegexObject::RegexObject() : searched_(EmptyText()) {}
+RegexObject::RegexObject(regex_engine::StartSearch start_search)
+    : start_search_(start_search), searched_(EmptyText()) {}
 RegexObject::~RegexObject() = default;
 
 bool RegexObject::Run(std::string_view pattern, std::string_view text,
@@ -327,6 +418,7 @@ bool RegexObject::Run(std::string_view pattern, std::shared_ptr<const std::strin
   searched_ = EmptyText();
   groups_per_match_ = 0;
   match_count_ = 0;
+  ended_early_ = false;
   pattern_.assign(pattern);
 
   const std::uint32_t options =
@@ -348,7 +440,9 @@ bool RegexObject::Run(std::string_view pattern, std::shared_ptr<const std::strin
 
   const std::string_view subject(*searched_);
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
-  Searcher searcher(*engine_, subject, data.get(), context.get());
+  const bool literal_search = start_search_ == regex_engine::StartSearch::kLeadingLiteral && engine_->literal;
+  Searcher searcher(*engine_, literal_search ? &*engine_->literal : nullptr,
+                    literal_search && engine_->tail ? &*engine_->tail : nullptr, subject, data.get(), context.get());
   std::size_t start = 0;
   std::uint32_t flags = 0;
   while (match_count_ < regex_engine::kMatchCountLimit) {
@@ -360,7 +454,10 @@ bool RegexObject::Run(std::string_view pattern, std::shared_ptr<const std::strin
       flags = 0;
       continue;
     }
-    if (rc < 0) break;  // a limit, the budget (or another failure): keep the matches so far
+    if (rc < 0) {  // a limit, the budget (or another failure): keep the matches so far
+      ended_early_ = true;
+      break;
+    }
     if (ovector[0] > ovector[1]) break;  // \K moved the start past the end: stop
     const int set_pairs = rc == 0 ? groups_per_match_ : rc;
     for (int group = 0; group < groups_per_match_; ++group) {
@@ -388,6 +485,8 @@ bool RegexObject::Run(std::string_view pattern, std::shared_ptr<const std::strin
 std::string RegexObject::Pattern() const { return pattern_; }
 
 int RegexObject::MatchCount() const { return match_count_; }
+
+bool RegexObject::EndedEarly() const { return ended_early_; }
 
 int RegexObject::SubMatchCount() const {
   return match_count_ > 0 ? groups_per_match_ - 1 : 0;

@@ -51,7 +51,7 @@ struct Compiled;  // a compiled (and JIT-compiled) pattern, shared through the c
 //   each no more than what is left. The run is charged the limits such calls are known
 //   to have reached (at least an eighth of what the start position needed); a start
 //   position that stays under the small limit costs no steps, only time.
-// - Time: kRunTimeBudget of steady-clock time from the start of the run, looked at
+// - Time: kRunTimeBudget of monotonic-clock time from the start of the run, looked at
 //   before each call of PCRE2 (a call is bounded by the step limits above).
 // - Memory, per search: the depth limit (the JIT has its stack instead, and a search
 //   that overflows it is repeated by the interpreter) and the heap limit of the
@@ -65,11 +65,17 @@ inline constexpr std::uint32_t kHeapLimitKiB = 20'000;
 inline constexpr int kMatchCountLimit = 1 << 20;
 // Compiled patterns kept by the process-wide cache (least recently used go first).
 inline constexpr std::size_t kPatternCacheCapacity = 256;
+
+// Where a run tries its pattern. kLeadingLiteral: where the literal that every match
+// begins with occurs (toolkit/pattern_literal.h), or everywhere for a pattern without one;
+// kEveryPosition: everywhere, as one PCRE2 search would. Both give the same matches; the
+// second is there to show it.
+enum class StartSearch { kLeadingLiteral, kEveryPosition };
 }  // namespace regex_engine
 
 class RegexObject final {
  public:
-  RegexObject();
+  explicit RegexObject(regex_engine::StartSearch start_search = regex_engine::StartSearch::kLeadingLiteral);
   ~RegexObject();
   RegexObject(const RegexObject&) = delete;
   RegexObject& operator=(const RegexObject&) = delete;
@@ -94,6 +100,9 @@ class RegexObject final {
   std::string MatchText(int match, long* position = nullptr) const;
   std::string SubMatchText(int match, int group, long* position = nullptr) const;
   int SubMatchCount() const;
+  // True when the last run ended before the end of the text on its budget or a memory
+  // limit (it keeps the matches found before).
+  bool EndedEarly() const;
 
  private:
   struct Span {
@@ -105,12 +114,14 @@ class RegexObject final {
   const Span* Find_Span(int match, int group) const;
   std::string Span_Text(const Span* span, long* position) const;
 
+  const regex_engine::StartSearch start_search_;
   std::shared_ptr<const regex_engine::Compiled> engine_;  // none before a run / after a failed one
   std::string pattern_;
   std::shared_ptr<const std::string> searched_;  // never null
   std::vector<Span> spans_;  // match-major: [(match - 1) * groups_per_match_ + group]
   int groups_per_match_ = 0; // 1 + number of capture groups
   int match_count_ = 0;
+  bool ended_early_ = false;
 };
 
 }  // namespace mozhou

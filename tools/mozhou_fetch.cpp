@@ -140,9 +140,7 @@ Request ParseArguments(int argc, char** argv) {
   return request;
 }
 
-std::string Escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void AppendEscaped(std::string& out, std::string_view text) {
   for (const char c : text) {
     switch (c) {
       case '\t': out += "\\t"; break;
@@ -152,27 +150,25 @@ std::string Escaped(std::string_view text) {
       default: out += c;
     }
   }
-  return out;
 }
 
+// The lines of one pattern, written at once: a page of thousands of rows prints in one
+// write rather than a call per line.
 void PrintMatches(const std::string& pattern, const std::shared_ptr<const std::string>& page) {
   mozhou::RegexObject regex;
   regex.Run(pattern, page);
   const int count = regex.MatchCount();
-  std::printf("%d\n", count);
   const int groups = regex.SubMatchCount();
+  std::string out = std::to_string(count) + "\n";
   for (int match = 1; match <= count; ++match) {
-    std::string line;
-    if (groups == 0) {
-      line = Escaped(regex.MatchText(match));
-    } else {
-      for (int group = 1; group <= groups; ++group) {
-        if (group > 1) line += '\t';
-        line += Escaped(regex.SubMatchText(match, group));
-      }
+    if (groups == 0) AppendEscaped(out, regex.MatchText(match));
+    for (int group = 1; group <= groups; ++group) {
+      if (group > 1) out += '\t';
+      AppendEscaped(out, regex.SubMatchText(match, group));
     }
-    std::printf("%s\n", line.c_str());
+    out += '\n';
   }
+  std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 }  // namespace

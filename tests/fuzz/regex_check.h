@@ -1,6 +1,7 @@
 // Checks of a RegexObject after a run, shared by the regex fuzz targets.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,29 @@ inline void CheckRun(const RegexObject& regex, std::string_view searched, bool g
   long none = 0;
   FUZZ_CHECK(regex.MatchText(matches + 1, &none).empty() && none == -2);
   FUZZ_CHECK(regex.MatchText(0, &none).empty() && none == -2);
+}
+
+// A run that tries where the pattern's leading literal stands (`regex`, just run) must find
+// what a run trying every position finds: the same matches and groups at the same places.
+// Runs that ended on their budget are not compared: the two spend it differently.
+inline void CheckSameAsEveryPosition(const RegexObject& regex, std::string_view pattern, std::string_view text,
+                                     std::optional<bool> case_sensitive = {}, std::optional<bool> multi_line = {},
+                                     std::optional<bool> all_matches = {}) {
+  RegexObject everywhere(regex_engine::StartSearch::kEveryPosition);
+  FUZZ_CHECK(everywhere.Run(pattern, text, case_sensitive, multi_line, all_matches));
+  if (regex.EndedEarly() || everywhere.EndedEarly()) return;
+  FUZZ_CHECK(regex.MatchCount() == everywhere.MatchCount());
+  FUZZ_CHECK(regex.SubMatchCount() == everywhere.SubMatchCount());
+  for (int match = 1; match <= regex.MatchCount(); ++match) {
+    for (int group = 0; group <= regex.SubMatchCount(); ++group) {
+      long at = 0, everywhere_at = 0;
+      const std::string found = group == 0 ? regex.MatchText(match, &at) : regex.SubMatchText(match, group, &at);
+      const std::string everywhere_found = group == 0 ? everywhere.MatchText(match, &everywhere_at)
+                                                      : everywhere.SubMatchText(match, group, &everywhere_at);
+      FUZZ_CHECK(at == everywhere_at);
+      FUZZ_CHECK(found == everywhere_found);
+    }
+  }
 }
 
 }  // namespace mozhou::fuzz

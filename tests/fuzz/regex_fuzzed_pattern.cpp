@@ -7,9 +7,10 @@
 // replacement text.
 //
 // A pattern that compiles gives matches that are the searched text at their positions
-// (regex_check.h); the first match of an all-matches run is the match of a first-match
-// run; Replace gives the text its contract describes, built here from the matches and
-// groups the object reports. A pattern that does not compile leaves nothing to ask for.
+// (regex_check.h), and the same as a run that tries every position finds (not only where
+// the pattern's leading literal stands); the first match of an all-matches run is the
+// match of a first-match run; Replace gives the text its contract describes, built here
+// from the matches and groups the object reports. A pattern that does not compile leaves nothing to ask for.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -103,6 +104,7 @@ void RunOver(std::string_view pattern, std::string_view searched, std::string_vi
   }
   // Look-around may put a group outside its match.
   mozhou::fuzz::CheckRun(regex, searched, /*groups_in_match=*/false, /*match_budget=*/4096);
+  mozhou::fuzz::CheckSameAsEveryPosition(regex, pattern, searched, case_sensitive, multi_line, all_matches);
   // "$`" and "$'" copy the text around each match: over many matches the result grows
   // with the square of the text, which costs time and memory and finds nothing new.
   const bool surrounding = replacement.find("$`") != std::string_view::npos ||

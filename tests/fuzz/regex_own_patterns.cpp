@@ -5,7 +5,7 @@
 // Input: the page body as a site sends it (GBK).
 //
 // Every pattern compiles; every match and group is asked for and must be the searched
-// text at its position (regex_check.h); the 悦墨 pager groups go through PagerReference as
+// text at its position (regex_check.h) and where a run trying every position finds it; the 悦墨 pager groups go through PagerReference as
 // the plug-in reads them.
 #include <cstdint>
 #include <string>
@@ -58,6 +58,7 @@ void RunAll(std::string_view text) {
     FUZZ_CHECK(regex.Run(own.pattern, text));
     FUZZ_CHECK(regex.Pattern() == own.pattern);
     mozhou::fuzz::CheckRun(regex, text, /*groups_in_match=*/true);
+    mozhou::fuzz::CheckSameAsEveryPosition(regex, own.pattern, text);
     if (own.pager) {
       for (int match = 1; match <= regex.MatchCount(); ++match) {
         const std::string group = regex.SubMatchText(match, 1);

@@ -50,6 +50,14 @@ TEST(Codepage, AsciiRangeTrailBytesAreReadAsTrailBytes) {
   EXPECT_EQ(Gbk_ToUtf8("\x81\x40"), "丂");
   EXPECT_EQ(Utf8_ToGbk("丂"), "\x81\x40");
   EXPECT_EQ(Gbk_ToUtf8("a\x81\x40z"), "a丂z");
+  // Half the bytes are ASCII, yet each pair grows by half: the most output per byte
+  // outside ASCII, in a text long enough to be a large buffer.
+  std::string gbk, utf8;
+  for (int i = 0; i < 400'000; ++i) {
+    gbk += "\x81\x40";
+    utf8 += "丂";
+  }
+  EXPECT_EQ(Gbk_ToUtf8(gbk), utf8);
 }
 
 TEST(Codepage, InvalidGbkBytesBecomeReplacementCharacters) {
