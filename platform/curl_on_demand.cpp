@@ -74,7 +74,12 @@ const Libcurl& Curl() {
 }  // namespace
 
 // The header may define curl_easy_setopt and curl_easy_getinfo as type-checking macros:
-// the names in brackets are the functions themselves.
+// the names in brackets are the functions themselves. Their last named parameter is an
+// enum, as libcurl declares them; clang warns at va_start after an enum, which promotes to
+// the int it is stored as here.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
 extern "C" {
 
 CURLcode curl_global_init(long flags) {
