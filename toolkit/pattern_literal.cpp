@@ -280,14 +280,22 @@ PatternLiteral::PatternLiteral(std::string bytes, bool caseless) : bytes_(std::m
       slack += WiderCaseForm(static_cast<unsigned char>(pieces_[i].wider_after)).size() - 1;
     }
   }
-  // The probes: the least common byte, then the least common at another offset.
+  // The probes: the least common byte, then the least common at another offset, of those
+  // the farthest from the first. Bytes close together often stand together in markup
+  // that is not the literal ("htm" of every link for `htm">下一页`); far apart, seldom.
   const std::string& anchor = pieces_[anchor_].bytes;
   for (std::size_t i = 1; i < anchor.size(); ++i) {
     if (Commonness(anchor[i]) < Commonness(anchor[probe_first_])) probe_first_ = i;
   }
+  const auto distance = [this](std::size_t i) { return i > probe_first_ ? i - probe_first_ : probe_first_ - i; };
   probe_second_ = probe_first_ == 0 ? anchor.size() - 1 : 0;
   for (std::size_t i = 0; i < anchor.size(); ++i) {
-    if (i != probe_first_ && Commonness(anchor[i]) < Commonness(anchor[probe_second_])) probe_second_ = i;
+    if (i == probe_first_) continue;
+    const int commonness = Commonness(anchor[i]);
+    const int second_commonness = Commonness(anchor[probe_second_]);
+    if (commonness < second_commonness || (commonness == second_commonness && distance(i) > distance(probe_second_))) {
+      probe_second_ = i;
+    }
   }
 }
 
@@ -325,9 +333,12 @@ struct Probes {
   }
 };
 
-// The first offset in [at, end) where the probes agree, or `end`. The text holds both
-// probes' bytes for every offset before `end`.
-std::size_t NextAgreement(const char* data, std::size_t at, std::size_t end, const Probes& probes) {
+// The first offset in [at, end) where the probes agree and `holds` says the literal's
+// piece stands, or `end`. The text holds both probes' bytes for every offset before
+// `end`. Each block of offsets is compared at once, and its agreements are then looked
+// at in turn, so an agreement that is not the piece costs no new pass.
+template <typename Holds>
+std::size_t NextHolding(const char* data, std::size_t at, std::size_t end, const Probes& probes, Holds holds) {
 #if defined(__SSE2__)
   const __m128i first = _mm_set1_epi8(static_cast<char>(probes.first));
   const __m128i second = _mm_set1_epi8(static_cast<char>(probes.second));
@@ -338,11 +349,13 @@ std::size_t NextAgreement(const char* data, std::size_t at, std::size_t end, con
     const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + probes.second_at));
     const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(firsts, first_fold), first),
                                        _mm_cmpeq_epi8(_mm_or_si128(seconds, second_fold), second));
-    if (const int mask = _mm_movemask_epi8(both); mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(mask));
+    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(both)); mask != 0; mask &= mask - 1) {
+      if (holds(at + static_cast<std::size_t>(__builtin_ctz(mask)))) return at + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
   }
 #endif
   for (; at < end; ++at) {
-    if (probes.AgreeAt(data, at)) return at;
+    if (probes.AgreeAt(data, at) && holds(at)) return at;
   }
   return end;
 }
@@ -361,10 +374,11 @@ __attribute__((target("avx2"))) inline __m256i AgreementAvx2(const char* data, s
                           _mm256_cmpeq_epi8(_mm256_or_si256(seconds, wanted.second_fold), wanted.second));
 }
 
-// The same as NextAgreement, 64 offsets at a time on processors with AVX2: two blocks of
+// The same as NextHolding, 64 offsets at a time on processors with AVX2: two blocks of
 // 32 compared, one test of both.
-__attribute__((target("avx2"))) std::size_t NextAgreementAvx2(const char* data, std::size_t at, std::size_t end,
-                                                                const Probes& probes) {
+template <typename Holds>
+__attribute__((target("avx2"))) std::size_t NextHoldingAvx2(const char* data, std::size_t at, std::size_t end,
+                                                              const Probes& probes, Holds holds) {
   const ProbeVectors wanted{_mm256_set1_epi8(static_cast<char>(probes.first)),
                             _mm256_set1_epi8(static_cast<char>(probes.second)),
                             _mm256_set1_epi8(static_cast<char>(probes.first_fold)),
@@ -376,9 +390,12 @@ __attribute__((target("avx2"))) std::size_t NextAgreementAvx2(const char* data, 
     if (_mm256_testz_si256(either, either)) continue;
     const auto low_mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(low));
     const auto high_mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(high));
-    return at + static_cast<std::size_t>(__builtin_ctzll((std::uint64_t{high_mask} << 32) | low_mask));
+    for (std::uint64_t mask = (std::uint64_t{high_mask} << 32) | low_mask; mask != 0; mask &= mask - 1) {
+      const std::size_t agreement = at + static_cast<std::size_t>(__builtin_ctzll(mask));
+      if (holds(agreement)) return agreement;
+    }
   }
-  return NextAgreement(data, at, end, probes);
+  return NextHolding(data, at, end, probes, holds);
 }
 
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
@@ -396,15 +413,15 @@ std::size_t PatternLiteral::FindAnchor(std::string_view text, std::size_t from) 
                       static_cast<unsigned char>(anchor.bytes[probe_second_]),
                       static_cast<unsigned char>(anchor.folds[probe_first_]),
                       static_cast<unsigned char>(anchor.folds[probe_second_])};
-  for (std::size_t at = from; at < end; ++at) {
+  const auto holds = [&](std::size_t at) { return HoldsPiece(text, at, anchor.bytes, anchor.folds); };
+  if (from >= end) return kNone;
 #if defined(__x86_64__) && defined(__GNUC__)
-    at = kHasAvx2 ? NextAgreementAvx2(text.data(), at, end, probes) : NextAgreement(text.data(), at, end, probes);
+  const std::size_t at = kHasAvx2 ? NextHoldingAvx2(text.data(), from, end, probes, holds)
+                                  : NextHolding(text.data(), from, end, probes, holds);
 #else
-    at = NextAgreement(text.data(), at, end, probes);
+  const std::size_t at = NextHolding(text.data(), from, end, probes, holds);
 #endif
-    if (at < end && HoldsPiece(text, at, anchor.bytes, anchor.folds)) return at;
-  }
-  return kNone;
+  return at < end ? at : kNone;
 }
 
 std::size_t PatternLiteral::Find(std::string_view text, std::size_t from) const {
