@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/process.h"
 #include "toolkit/regex_object.h"
 #include "toolkit/text.h"
 #include "toolkit/web_fetch.h"
@@ -141,15 +142,17 @@ Request ParseArguments(int argc, char** argv) {
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
-    }
+  std::size_t unwritten = 0;  // where the text not yet in `out` begins
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char escape = c == '\t' ? 't' : c == '\r' ? 'r' : c == '\n' ? 'n' : c == '\\' ? '\\' : '\0';
+    if (escape == '\0') continue;
+    out.append(text.substr(unwritten, i - unwritten));
+    out += '\\';
+    out += escape;
+    unwritten = i + 1;
   }
+  out.append(text.substr(unwritten));
 }
 
 // The lines of one pattern, written at once: a page of thousands of rows prints in one
@@ -197,6 +200,8 @@ int main(int argc, char** argv) {
     const auto page = std::make_shared<const std::string>(mozhou::Page_Text(body));
     for (const std::string& pattern : request.patterns) PrintMatches(pattern, page);
   }
-  std::fflush(stdout);
-  return (body.empty() || timed_out) ? kExitNothing : kExitRead;
+  // End() ends the process once its clean-ups have run, without the destructors and the
+  // libraries' exit handlers after them: a large page's buffers and the TLS state are
+  // left for the system to take back at once, which is most of a short run's ending.
+  mozhou::process::End((body.empty() || timed_out) ? kExitNothing : kExitRead);
 }
