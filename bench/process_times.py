@@ -5,6 +5,9 @@ Three ways of reading the same 2.5 MB 青岚 list page, each a fresh process:
   curl        curl -s -o /dev/null ADDRESS (the transfer alone)
   mozhou      mozhou-fetch --pattern LIST --pattern PAGER ADDRESS
   python      urllib + bytes.decode('gbk') + re.findall of the same two patterns
+Each writes what it writes (mozhou-fetch a line per row, Python the two counts) to
+/dev/null in the timed runs, like curl's body; a first run of each, not timed, keeps the
+output to check that mozhou-fetch and Python agree.
 The three run in turn, round after round, and the medians are printed with the ratios
 and the targets (mozhou at most 1.5 × curl, at least 8 × faster than Python).
 
@@ -29,9 +32,12 @@ print(len(rows), len(pager))
 """
 
 
-def timed(command):
+def timed(command, keep_output=False):
+    """Seconds the command took, and its output when kept; else the output goes to
+    /dev/null, as curl's body does, so that no reader's time holds a pipe's."""
     start = time.perf_counter()
-    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
+    done = subprocess.run(command, stdout=subprocess.PIPE if keep_output else subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, check=True)
     return time.perf_counter() - start, done.stdout
 
 
@@ -51,7 +57,7 @@ def measure(build, rounds, kib):
         }
 
         # Once each before timing, which also shows that the two readers agree.
-        outputs = {name: timed(command)[1] for name, command in commands.items()}
+        outputs = {name: timed(command, keep_output=True)[1] for name, command in commands.items()}
         counts = [int(line) for line in outputs["mozhou-fetch"].decode().split("\n")
                   if line.isdigit()]
         python_counts = [int(n) for n in outputs["python"].split()]
