@@ -5,7 +5,9 @@
 //
 // Watches the root window of $DISPLAY for windows being mapped, then starts PROGRAM (its
 // output thrown away). Prints one JSON line
-//   {"map_ms": from the start to the map, "rss_at_map_kib": ..., "rss_settled_kib": SETTLE_MS later}
+//   {"map_ms": from the start to the map, "rss_at_map_kib": ..., "rss_settled_kib": SETTLE_MS later,
+//    "private_settled_kib": the part of it that is the program's own (RssAnon: not pages
+//    of files such as libraries and fonts, which other programs share)}
 // and ends the program. Exit status 1 when no window was mapped within 20 s.
 #include <fcntl.h>
 #include <poll.h>
@@ -28,10 +30,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kMapLimit = std::chrono::seconds(20);
 
-long ResidentKib(pid_t pid) {
+// A figure in KiB of /proc/PID/status: "VmRSS:", "RssAnon:".
+long StatusKib(pid_t pid, const std::string& field) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    if (line.rfind(field, 0) == 0) return std::strtol(line.c_str() + field.size(), nullptr, 10);
   }
   return -1;
 }
@@ -87,13 +90,15 @@ int main(int argc, char** argv) {
   const pid_t pid = Start(argv + 2);
   const bool mapped = WaitForMap(connection, started + kMapLimit);
   const double map_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-  const long at_map = ResidentKib(pid);
+  const long at_map = StatusKib(pid, "VmRSS:");
   std::this_thread::sleep_for(settle);
-  const long settled = ResidentKib(pid);
+  const long settled = StatusKib(pid, "VmRSS:");
+  const long private_settled = StatusKib(pid, "RssAnon:");
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   xcb_disconnect(connection);
   if (!mapped) return 1;
-  std::printf("{\"map_ms\": %.2f, \"rss_at_map_kib\": %ld, \"rss_settled_kib\": %ld}\n", map_ms, at_map, settled);
+  std::printf("{\"map_ms\": %.2f, \"rss_at_map_kib\": %ld, \"rss_settled_kib\": %ld, \"private_settled_kib\": %ld}\n",
+              map_ms, at_map, settled, private_settled);
   return 0;
 }

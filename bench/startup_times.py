@@ -3,7 +3,8 @@
 
 Each round starts both programs in turn, each watched by mozhou_bench_map_watch from its
 start to the map of its first window; their resident memory is read then and once they
-have settled (--settle ms later; the launcher's update check has run by then). Prints the
+have settled (--settle ms later; the launcher's update check has run by then), and of the
+settled memory the program's own part (not pages of libraries and fonts). Prints the
 medians, the ratios and the targets (map time at most 1.5 x, settled memory at most 1.3 x
 the bare window's). The launcher reads the notice from its built-in address: with no
 server there, its update check ends at once, as it does off-line.
@@ -124,15 +125,18 @@ def main():
     medians = {name: {key: statistics.median(r[key] for r in runs) for key in runs[0]}
                for name, runs in results.items()}
     print(f"medians of {args.rounds} starts each, under Xvfb")
-    print(f"  {'':16} {'mapped after':>12} {'memory then':>12} {'memory settled':>15}")
+    print(f"  {'':16} {'mapped after':>12} {'memory then':>12} {'memory settled':>15} {'of it private':>14}")
     for name, m in medians.items():
         print(f"  {name:16} {m['map_ms']:9.1f} ms {m['rss_at_map_kib'] / 1024:8.1f} MiB "
-              f"{m['rss_settled_kib'] / 1024:11.1f} MiB")
+              f"{m['rss_settled_kib'] / 1024:11.1f} MiB {m['private_settled_kib'] / 1024:10.1f} MiB")
     bare, launcher = medians["bare Qt window"], medians["launcher"]
     print(f"launcher / bare window, map time:       {launcher['map_ms'] / bare['map_ms']:.2f} x"
           f"  (target at most {MAP_TARGET} x)")
     print(f"launcher / bare window, settled memory: "
           f"{launcher['rss_settled_kib'] / bare['rss_settled_kib']:.2f} x  (target at most {MEMORY_TARGET} x)")
+    print(f"launcher / bare window, private memory: "
+          f"{launcher['private_settled_kib'] / bare['private_settled_kib']:.2f} x  (the rest is pages of "
+          f"libraries and fonts, shared with other programs)")
 
 
 if __name__ == "__main__":
