@@ -1,7 +1,9 @@
 #include "ui/program_identity.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QString>
 
 #include "platform/library.h"
@@ -22,8 +24,13 @@ std::string ProgramIcon_File(const std::string& program_directory, int size) {
 QIcon ProgramIcon(const std::string& program_directory) {
   QIcon icon;
   for (const int size : kIconSizes) {
-    const QString file = QString::fromStdString(ProgramIcon_File(program_directory, size));
-    if (QFileInfo(file).isReadable()) icon.addFile(file, QSize(size, size));
+    // Read as PNG, and only as PNG: a reader that may find the format out for itself
+    // (QIcon::addFile, QImage::load) first asks every image plug-in Qt has (GIF, ICO,
+    // JPEG, SVG), loading each, before the first window can show.
+    QImageReader reader(QString::fromStdString(ProgramIcon_File(program_directory, size)), "PNG");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   }
   if (!icon.isNull()) return icon;
   return QIcon::fromTheme(Q(kDesktopId));
