@@ -13,10 +13,9 @@
 #endif
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -158,12 +157,11 @@ void AppendDecoded(std::string& out, UConverter* converter, const char* begin, c
   }
 }
 
-// The GBK double-byte characters as UTF-8, read from ICU: an entry per lead byte
-// 0x81..0xFE and trail byte 0x40..0xFF, holding the character when ICU decodes that pair
-// alone to one character of the Basic Multilingual Plane, else nothing. GBK has no
-// shift states, so such a pair decodes the same wherever it stands. A lead byte's row is
-// read the first time a page uses it: a page needs few rows, and a short-lived program
-// (mozhou-fetch) does not pay for all 24 192 pairs.
+// The GBK double-byte characters as UTF-8, read from ICU when the program is built
+// (generator/gbk_pairs_from_icu.cpp): an entry per lead byte 0x81..0xFE and trail byte
+// 0x40..0xFF, holding the character when ICU decodes that pair alone to one character
+// of the Basic Multilingual Plane, else nothing. GBK has no shift states, so such a pair
+// decodes the same wherever it stands.
 struct GbkPair {
   char utf8[3] = {};
   std::uint8_t length = 0;  // 0: no such character; ICU decides what these bytes become
@@ -175,96 +173,16 @@ constexpr unsigned kLastLead = 0xFE;
 constexpr unsigned kFirstTrail = 0x40;
 constexpr unsigned kTrailCount = 0x100 - kFirstTrail;
 
-class GbkPairTable final {
- public:
-  // The pair's entry, or nullptr when `lead` is no lead byte or the pair has no entry.
-  const GbkPair* Find(unsigned char lead, unsigned char trail) {
-    if (lead < kFirstLead || lead > kLastLead || trail < kFirstTrail) return nullptr;
-    const unsigned row = lead - kFirstLead;
-    if (!rows_read_[row].load(std::memory_order_acquire)) Read(row);
-    const GbkPair& pair = pairs_[row * kTrailCount + (trail - kFirstTrail)];
-    return pair.length != 0 ? &pair : nullptr;
-  }
-
- private:
-  static constexpr unsigned kRowCount = kLastLead - kFirstLead + 1;
-
-  void Read(unsigned row) {
-    std::lock_guard lock(mutex_);
-    if (rows_read_[row].load(std::memory_order_relaxed)) return;
-    if (converter_ == nullptr) converter_ = OpenConverter(kGbkName);
-    // Without a converter every pair goes to ICU, which fails the same way.
-    if (converter_ != nullptr) {
-      ReadWithConverter(&pairs_[row * kTrailCount], static_cast<unsigned char>(row + kFirstLead));
-    }
-    rows_read_[row].store(true, std::memory_order_release);
-  }
-
-  // The whole row in one ICU call: every pair followed by a space, which ends whatever the
-  // pair left pending (see DoubleByteSegmentLength), so each pair is read as if alone.
-  // The offsets tell which characters came from which pair; a pair whose trail byte was
-  // read again on its own shows a character at the trail's offset and gets no entry.
-  void ReadWithConverter(GbkPair* row, unsigned char lead) {
-    constexpr std::size_t kStride = 3;  // lead, trail, space
-    std::array<char, kTrailCount * kStride> bytes;
-    for (unsigned trail = kFirstTrail; trail <= 0xFF; ++trail) {
-      char* at = &bytes[(trail - kFirstTrail) * kStride];
-      at[0] = static_cast<char>(lead);
-      at[1] = static_cast<char>(trail);
-      at[2] = ' ';
-    }
-    // At most one character per byte.
-    std::array<UChar, kTrailCount * kStride> units;
-    std::array<int32_t, kTrailCount * kStride> offsets;
-    const char* source = bytes.data();
-    UChar* target = units.data();
-    UErrorCode error = U_ZERO_ERROR;
-    ucnv_resetToUnicode(converter_.get());
-    ucnv_toUnicode(converter_.get(), &target, units.data() + units.size(), &source,
-                   bytes.data() + bytes.size(), offsets.data(), /*flush=*/true, &error);
-    if (U_FAILURE(error)) return;
-    const auto produced = static_cast<std::size_t>(target - units.data());
-
-    std::array<int, kTrailCount> from_pair{};      // characters starting at the pair
-    std::array<bool, kTrailCount> trail_reread{};  // a character starting at its trail
-    for (std::size_t i = 0; i < produced; ++i) {
-      if (offsets[i] < 0) continue;
-      const auto offset = static_cast<std::size_t>(offsets[i]);
-      if (offset % kStride == 0) ++from_pair[offset / kStride];
-      if (offset % kStride == 1) trail_reread[offset / kStride] = true;
-    }
-    for (std::size_t i = 0; i < produced; ++i) {
-      if (offsets[i] < 0 || offsets[i] % kStride != 0) continue;
-      const auto index = static_cast<std::size_t>(offsets[i]) / kStride;
-      if (from_pair[index] == 1 && !trail_reread[index]) row[index] = PairOf(units[i]);
-    }
-  }
-
-  static GbkPair PairOf(UChar c) {
-    GbkPair pair;
-    if (c < 0x80 || U16_IS_SURROGATE(c) || c == kReplacementCharacter) return pair;
-    if (c < 0x800) {
-      pair.length = 2;
-      pair.utf8[0] = static_cast<char>(0xC0 | (c >> 6));
-      pair.utf8[1] = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      pair.length = 3;
-      pair.utf8[0] = static_cast<char>(0xE0 | (c >> 12));
-      pair.utf8[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      pair.utf8[2] = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return pair;
-  }
-
-  std::mutex mutex_;  // held while a row is read
-  Converter converter_;
-  std::array<std::atomic<bool>, kRowCount> rows_read_{};
-  std::array<GbkPair, kRowCount * kTrailCount> pairs_;  // row by row, each set before its flag
+constexpr GbkPair kGbkPairs[] = {
+#include "gbk_pairs.inc"
 };
+static_assert(std::size(kGbkPairs) == (kLastLead - kFirstLead + 1) * kTrailCount, "a row per lead byte");
 
-GbkPairTable& GbkPairs() {
-  static GbkPairTable* const table = new GbkPairTable;  // immortal, like the converters' data
-  return *table;
+// The pair's entry, or nullptr when `lead` is no lead byte or the pair has no entry.
+const GbkPair* FindGbkPair(unsigned char lead, unsigned char trail) {
+  if (lead < kFirstLead || lead > kLastLead || trail < kFirstTrail) return nullptr;
+  const GbkPair& pair = kGbkPairs[(lead - kFirstLead) * kTrailCount + (trail - kFirstTrail)];
+  return pair.length != 0 ? &pair : nullptr;
 }
 
 // The number of bytes of [p, p + n) outside ASCII, sixteen at a time where SSE2 is there:
@@ -331,14 +249,13 @@ std::string DecodeGbk(std::string_view bytes) {
   char* at = out.data();
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
-  GbkPairTable& table = GbkPairs();
   while (p != end) {
     const std::size_t ascii = CopyAsciiRun(at, p, static_cast<std::size_t>(end - p));
     at += ascii;
     p += ascii;
     while (p != end && !IsAscii(static_cast<unsigned char>(*p))) {
       const GbkPair* pair =
-          p + 1 != end ? table.Find(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1])) : nullptr;
+          p + 1 != end ? FindGbkPair(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1])) : nullptr;
       if (pair != nullptr) {
         std::memcpy(at, pair, sizeof *pair);  // the length byte too, overwritten next
         at += pair->length;
