@@ -146,9 +146,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # mozhou_VERSION_ARCH.deb
 # Depends from the binaries: dpkg-shlibdeps follows their $ORIGIN RPATHs to the private
 # library inside the package and takes that library's own needs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Added to what dpkg-shlibdeps finds: libcurl, which the programs load when they first
-# need it, and Qt's own translations, which give the dialogs' buttons in Chinese.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, qt6-translations-l10n")
+# Added to what dpkg-shlibdeps finds: libcurl and ICU, which the programs load when they
+# first need them (ICU's package carries its major version, as its libraries do), and
+# Qt's own translations, which give the dialogs' buttons in Chinese.
+string(REGEX MATCH "^[0-9]+" icu_major "${ICU_icu-uc_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libicu${icu_major}, qt6-translations-l10n")
 # xdg-open and xdg-mime hand links to the desktop; the windows want a CJK font; on a
 # Wayland desktop the windows run natively with Qt's Wayland platform.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-noto-cjk, qt6-wayland")

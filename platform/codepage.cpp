@@ -2,11 +2,7 @@
 
 #include "platform/large_buffer.h"
 
-#include <unicode/translit.h>
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_cb.h>
-#include <unicode/unistr.h>
-#include <unicode/ustring.h>
+#include "platform/icu_on_demand.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -84,19 +80,19 @@ void U_CALLCONV ToUnicodeReplacement(const void* /*context*/, UConverterToUnicod
                                      UConverterCallbackReason reason, UErrorCode* error) {
   if (reason > UCNV_IRREGULAR) return;  // reset, close, clone: nothing to write
   *error = U_ZERO_ERROR;
-  ucnv_cbToUWriteUChars(args, &kReplacementCharacter, 1, 0, error);
+  Icu().ucnv_cbToUWriteUChars(args, &kReplacementCharacter, 1, 0, error);
 }
 
 struct ConverterClose {
-  void operator()(UConverter* converter) const { ucnv_close(converter); }
+  void operator()(UConverter* converter) const { Icu().ucnv_close(converter); }
 };
 using Converter = std::unique_ptr<UConverter, ConverterClose>;
 
 Converter OpenConverter(const char* name) {
   UErrorCode error = U_ZERO_ERROR;
-  Converter converter(ucnv_open(name, &error));
+  Converter converter(Icu().ucnv_open(name, &error));
   if (U_FAILURE(error)) return nullptr;
-  ucnv_setToUCallBack(converter.get(), ToUnicodeReplacement, nullptr, nullptr, nullptr, &error);
+  Icu().ucnv_setToUCallBack(converter.get(), ToUnicodeReplacement, nullptr, nullptr, nullptr, &error);
   if (U_FAILURE(error)) return nullptr;
   return converter;
 }
@@ -121,7 +117,7 @@ void AppendUtf8(std::string& out, const UChar* units, std::size_t count) {
   out.resize(old_size + capacity);
   int32_t written = 0;
   UErrorCode error = U_ZERO_ERROR;
-  u_strToUTF8WithSub(out.data() + old_size, static_cast<int32_t>(capacity), &written, units,
+  Icu().u_strToUTF8WithSub(out.data() + old_size, static_cast<int32_t>(capacity), &written, units,
                      static_cast<int32_t>(count), kReplacementCharacter, nullptr, &error);
   out.resize(old_size + (U_SUCCESS(error) ? static_cast<std::size_t>(written) : 0));
 }
@@ -139,14 +135,14 @@ void AppendDecoded(std::string& out, UConverter* converter, const char* begin, c
     }
     return;
   }
-  ucnv_resetToUnicode(converter);
+  Icu().ucnv_resetToUnicode(converter);
   UChar buffer[kChunkUnits + 1];
   std::size_t carried = 0;  // a lead surrogate held back from the previous step
   const char* source = begin;
   for (;;) {
     UChar* target = buffer + carried;
     UErrorCode error = U_ZERO_ERROR;
-    ucnv_toUnicode(converter, &target, buffer + kChunkUnits + carried, &source, end, nullptr,
+    Icu().ucnv_toUnicode(converter, &target, buffer + kChunkUnits + carried, &source, end, nullptr,
                    /*flush=*/true, &error);
     std::size_t produced = static_cast<std::size_t>(target - buffer);
     const bool more = error == U_BUFFER_OVERFLOW_ERROR;
@@ -300,7 +296,7 @@ void AppendEncoded(std::string& out, UConverter* converter, const char* begin, c
   std::u16string units(static_cast<std::size_t>(end - begin), u'\0');
   int32_t unit_count = 0;
   UErrorCode error = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(units.data(), static_cast<int32_t>(units.size()), &unit_count, begin,
+  Icu().u_strFromUTF8WithSub(units.data(), static_cast<int32_t>(units.size()), &unit_count, begin,
                        static_cast<int32_t>(end - begin), kReplacementCharacter, nullptr, &error);
   if (U_FAILURE(error)) return;
   if (converter == nullptr) {
@@ -309,14 +305,14 @@ void AppendEncoded(std::string& out, UConverter* converter, const char* begin, c
     }
     return;
   }
-  ucnv_resetFromUnicode(converter);
+  Icu().ucnv_resetFromUnicode(converter);
   const UChar* source = units.data();
   const UChar* const source_end = units.data() + unit_count;
   char buffer[kChunkUnits];
   for (;;) {
     char* target = buffer;
     error = U_ZERO_ERROR;
-    ucnv_fromUnicode(converter, &target, buffer + sizeof buffer, &source, source_end, nullptr,
+    Icu().ucnv_fromUnicode(converter, &target, buffer + sizeof buffer, &source, source_end, nullptr,
                      /*flush=*/true, &error);
     out.append(buffer, static_cast<std::size_t>(target - buffer));
     if (error != U_BUFFER_OVERFLOW_ERROR) return;
@@ -328,19 +324,31 @@ void AppendEncoded(std::string& out, UConverter* converter, const char* begin, c
 // every use holds the mutex; traditional text is rare, and the lock is short.
 struct Transliteration {
   std::mutex mutex;
-  std::unique_ptr<icu::Transliterator> transliterator;
+  UTransliterator* transliterator = nullptr;
 };
 
 Transliteration& TraditionalToSimplified() {
   static Transliteration* const instance = [] {
     auto* created = new Transliteration;
+    const std::u16string id(kTraditionalToSimplifiedId, kTraditionalToSimplifiedId + std::strlen(kTraditionalToSimplifiedId));
     UErrorCode error = U_ZERO_ERROR;
-    created->transliterator.reset(icu::Transliterator::createInstance(
-        icu::UnicodeString(kTraditionalToSimplifiedId, -1, US_INV), UTRANS_FORWARD, error));
-    if (U_FAILURE(error)) created->transliterator.reset();
+    created->transliterator = Icu().utrans_openU(id.data(), static_cast<int32_t>(id.size()), UTRANS_FORWARD,
+                                                 nullptr, 0, nullptr, &error);
+    if (U_FAILURE(error)) created->transliterator = nullptr;
     return created;
   }();
   return *instance;
+}
+
+// UTF-8 as UTF-16 and back, invalid sequences and lone surrogates as U+FFFD.
+std::u16string Utf16Of(std::string_view utf8) {
+  std::u16string units(utf8.size(), u'\0');  // never more units than bytes
+  int32_t count = 0;
+  UErrorCode error = U_ZERO_ERROR;
+  Icu().u_strFromUTF8WithSub(units.data(), static_cast<int32_t>(units.size()), &count, utf8.data(),
+                             static_cast<int32_t>(utf8.size()), kReplacementCharacter, nullptr, &error);
+  units.resize(U_SUCCESS(error) ? static_cast<std::size_t>(count) : 0);
+  return units;
 }
 
 bool IsAllAscii(std::string_view text) {
@@ -372,15 +380,30 @@ std::string Utf8_ToGbk(std::string_view utf8) {
 
 std::string Utf8_TraditionalToSimplified(std::string_view utf8) {
   if (IsAllAscii(utf8)) return std::string(utf8);
+  std::u16string text = Utf16Of(utf8);
   Transliteration& transliteration = TraditionalToSimplified();
-  icu::UnicodeString text = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
   if (transliteration.transliterator != nullptr) {
     std::lock_guard<std::mutex> lock(transliteration.mutex);
-    transliteration.transliterator->transliterate(text);
+    // Room to grow; a result that needs more is made again from the text, with that room.
+    for (std::size_t room = text.size() * 2 + 16;; ) {
+      std::u16string result = text;
+      result.resize(room);
+      auto length = static_cast<int32_t>(text.size());
+      int32_t limit = length;
+      UErrorCode error = U_ZERO_ERROR;
+      Icu().utrans_transUChars(transliteration.transliterator, result.data(), &length,
+                               static_cast<int32_t>(room), 0, &limit, &error);
+      if (U_FAILURE(error) && error != U_BUFFER_OVERFLOW_ERROR && error != U_STRING_NOT_TERMINATED_WARNING) break;
+      if (length >= 0 && static_cast<std::size_t>(length) < room) {
+        result.resize(static_cast<std::size_t>(length));
+        text = std::move(result);
+        break;
+      }
+      room = static_cast<std::size_t>(length) + 1;
+    }
   }
   std::string out;
-  text.toUTF8String(out);
+  AppendUtf8(out, text.data(), text.size());
   return out;
 }
 

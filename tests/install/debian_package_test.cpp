@@ -88,6 +88,7 @@ TEST(DebianPackageTest, IsNamedForItsVersionAndNamesWhatItNeeds) {
                              "libcurl4", "libpcre2-8-0", "libgif7", "qt6-translations-l10n"}) {
     EXPECT_THAT(depends, ::testing::Contains(needed));
   }
+  EXPECT_THAT(depends, ::testing::Contains(::testing::MatchesRegex("libicu[0-9]+")));
   for (const std::string& item : depends) EXPECT_THAT(item, ::testing::Not(HasSubstr("mozhou")));
   EXPECT_THAT(Items(Field(package, "Recommends")), ::testing::IsSupersetOf({"xdg-utils", "qt6-wayland"}));
 }
