@@ -76,36 +76,38 @@ TEST(Codepage, InvalidGbkBytesBecomeReplacementCharacters) {
   EXPECT_FALSE(Utf8_ToGbk(decoded).empty());
 }
 
+// GBK bytes as ICU reads them in one pass, every sequence that does not decode as U+FFFD.
+std::string IcuGbkToUtf8(const std::string& bytes) {
+  UErrorCode error = U_ZERO_ERROR;
+  UConverter* converter = ucnv_open("GBK", &error);
+  EXPECT_TRUE(U_SUCCESS(error));
+  const UChar replacement = 0xFFFD;
+  ucnv_setToUCallBack(
+      converter,
+      [](const void*, UConverterToUnicodeArgs* args, const char*, int32_t, UConverterCallbackReason reason,
+         UErrorCode* err) {
+        if (reason > UCNV_IRREGULAR) return;
+        *err = U_ZERO_ERROR;
+        const UChar fffd = 0xFFFD;
+        ucnv_cbToUWriteUChars(args, &fffd, 1, 0, err);
+      },
+      nullptr, nullptr, nullptr, &error);
+  std::u16string units(bytes.size() * 2 + 2, u'\0');
+  const int32_t unit_count = ucnv_toUChars(converter, units.data(), static_cast<int32_t>(units.size()),
+                                           bytes.data(), static_cast<int32_t>(bytes.size()), &error);
+  ucnv_close(converter);
+  std::string utf8(static_cast<std::size_t>(unit_count) * 3, '\0');
+  int32_t written = 0;
+  u_strToUTF8WithSub(utf8.data(), static_cast<int32_t>(utf8.size()), &written, units.data(), unit_count,
+                     replacement, nullptr, &error);
+  EXPECT_TRUE(U_SUCCESS(error));
+  utf8.resize(static_cast<std::size_t>(written));
+  return utf8;
+}
+
 // Every lead byte with every byte after it, in one text and in two orders, as ICU reads
-// the same bytes in one pass; the pair rows are read as a page first uses them.
+// the same bytes in one pass.
 TEST(Codepage, EveryDoubleBytePairDecodesAsIcuDecodesIt) {
-  const auto icu_decode = [](const std::string& bytes) {
-    UErrorCode error = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open("GBK", &error);
-    EXPECT_TRUE(U_SUCCESS(error));
-    const UChar replacement = 0xFFFD;
-    ucnv_setToUCallBack(
-        converter,
-        [](const void*, UConverterToUnicodeArgs* args, const char*, int32_t, UConverterCallbackReason reason,
-           UErrorCode* err) {
-          if (reason > UCNV_IRREGULAR) return;
-          *err = U_ZERO_ERROR;
-          const UChar fffd = 0xFFFD;
-          ucnv_cbToUWriteUChars(args, &fffd, 1, 0, err);
-        },
-        nullptr, nullptr, nullptr, &error);
-    std::u16string units(bytes.size() * 2 + 2, u'\0');
-    const int32_t unit_count = ucnv_toUChars(converter, units.data(), static_cast<int32_t>(units.size()),
-                                             bytes.data(), static_cast<int32_t>(bytes.size()), &error);
-    ucnv_close(converter);
-    std::string utf8(static_cast<std::size_t>(unit_count) * 3, '\0');
-    int32_t written = 0;
-    u_strToUTF8WithSub(utf8.data(), static_cast<int32_t>(utf8.size()), &written, units.data(), unit_count,
-                       replacement, nullptr, &error);
-    EXPECT_TRUE(U_SUCCESS(error));
-    utf8.resize(static_cast<std::size_t>(written));
-    return utf8;
-  };
   for (const bool descending : {false, true}) {
     std::string bytes;
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
@@ -115,7 +117,31 @@ TEST(Codepage, EveryDoubleBytePairDecodesAsIcuDecodesIt) {
         bytes += ' ';  // every pair in a segment of its own
       }
     }
-    EXPECT_EQ(Gbk_ToUtf8(bytes), icu_decode(bytes)) << (descending ? "descending" : "ascending");
+    EXPECT_EQ(Gbk_ToUtf8(bytes), IcuGbkToUtf8(bytes)) << (descending ? "descending" : "ascending");
+  }
+}
+
+// A page of megabytes is decoded in two halves at once, split after a byte below 0x40;
+// the result is still ICU's one pass, whatever stands around the split.
+TEST(Codepage, LargePagesDecodeAsIcuDecodesThem) {
+  constexpr std::size_t kLarge = std::size_t{3} << 20;
+  const auto repeated = [](const std::string& piece) {
+    std::string text;
+    while (text.size() < kLarge) text += piece;
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"pairs, markup and broken sequences", repeated("<td>\xD6\xD0\xCE\xC4</td>\x81\x80 \xFF\xD6 x\xA1\xA1\r\n")},
+      {"a lead byte whose trail is the split's neighbour", repeated("\xD6\xD0\xD6") + "\x30\xD0\xCE\xC4"},
+      {"no byte below 0x40 in the second half", std::string(kLarge / 2, 'a') + repeated("\xD6\xD0")},
+      {"ending on a lone lead byte", repeated("ab\xCE\xC4 ") + "\xD6"},
+  };
+  for (const auto& c : cases) {
+    // Compared whole, not printed whole: a difference would print megabytes.
+    EXPECT_TRUE(Gbk_ToUtf8(c.bytes) == IcuGbkToUtf8(c.bytes)) << c.name;
   }
 }
 
