@@ -121,8 +121,8 @@ TEST(Codepage, EveryDoubleBytePairDecodesAsIcuDecodesIt) {
   }
 }
 
-// A page of megabytes is decoded in two halves at once, split after a byte below 0x40;
-// the result is still ICU's one pass, whatever stands around the split.
+// A page of megabytes (whose room is counted and made present first) decodes as ICU's
+// one pass does.
 TEST(Codepage, LargePagesDecodeAsIcuDecodesThem) {
   constexpr std::size_t kLarge = std::size_t{3} << 20;
   const auto repeated = [](const std::string& piece) {
@@ -135,8 +135,8 @@ TEST(Codepage, LargePagesDecodeAsIcuDecodesThem) {
     std::string bytes;
   } cases[] = {
       {"pairs, markup and broken sequences", repeated("<td>\xD6\xD0\xCE\xC4</td>\x81\x80 \xFF\xD6 x\xA1\xA1\r\n")},
-      {"a lead byte whose trail is the split's neighbour", repeated("\xD6\xD0\xD6") + "\x30\xD0\xCE\xC4"},
-      {"no byte below 0x40 in the second half", std::string(kLarge / 2, 'a') + repeated("\xD6\xD0")},
+      {"a long run of pairs, then a digit", repeated("\xD6\xD0\xD6") + "\x30\xD0\xCE\xC4"},
+      {"ASCII, then pairs alone", std::string(kLarge / 2, 'a') + repeated("\xD6\xD0")},
       {"ending on a lone lead byte", repeated("ab\xCE\xC4 ") + "\xD6"},
   };
   for (const auto& c : cases) {
