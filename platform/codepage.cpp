@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace mozhou::codepage {
@@ -23,7 +24,7 @@ namespace {
 // (code page 950); both resolve without the ambiguity warning of "windows-936".
 constexpr const char* kGbkName = "GBK";
 constexpr const char* kBig5Name = "Big5";
-constexpr const char* kTraditionalToSimplifiedId = "Traditional-Simplified";
+constexpr std::u16string_view kTraditionalToSimplifiedId = u"Traditional-Simplified";
 
 // UTF-16 units converted per ICU step; the buffer lives on the stack.
 constexpr std::size_t kChunkUnits = 4096;
@@ -118,7 +119,7 @@ void AppendUtf8(std::string& out, const UChar* units, std::size_t count) {
   int32_t written = 0;
   UErrorCode error = U_ZERO_ERROR;
   Icu().u_strToUTF8WithSub(out.data() + old_size, static_cast<int32_t>(capacity), &written, units,
-                     static_cast<int32_t>(count), kReplacementCharacter, nullptr, &error);
+                           static_cast<int32_t>(count), kReplacementCharacter, nullptr, &error);
   out.resize(old_size + (U_SUCCESS(error) ? static_cast<std::size_t>(written) : 0));
 }
 
@@ -143,7 +144,7 @@ void AppendDecoded(std::string& out, UConverter* converter, const char* begin, c
     UChar* target = buffer + carried;
     UErrorCode error = U_ZERO_ERROR;
     Icu().ucnv_toUnicode(converter, &target, buffer + kChunkUnits + carried, &source, end, nullptr,
-                   /*flush=*/true, &error);
+                         /*flush=*/true, &error);
     std::size_t produced = static_cast<std::size_t>(target - buffer);
     const bool more = error == U_BUFFER_OVERFLOW_ERROR;
     carried = (more && produced > 0 && U16_IS_LEAD(buffer[produced - 1])) ? 1 : 0;
@@ -297,7 +298,7 @@ void AppendEncoded(std::string& out, UConverter* converter, const char* begin, c
   int32_t unit_count = 0;
   UErrorCode error = U_ZERO_ERROR;
   Icu().u_strFromUTF8WithSub(units.data(), static_cast<int32_t>(units.size()), &unit_count, begin,
-                       static_cast<int32_t>(end - begin), kReplacementCharacter, nullptr, &error);
+                             static_cast<int32_t>(end - begin), kReplacementCharacter, nullptr, &error);
   if (U_FAILURE(error)) return;
   if (converter == nullptr) {
     for (int32_t i = 0; i < unit_count; ++i) {
@@ -313,7 +314,7 @@ void AppendEncoded(std::string& out, UConverter* converter, const char* begin, c
     char* target = buffer;
     error = U_ZERO_ERROR;
     Icu().ucnv_fromUnicode(converter, &target, buffer + sizeof buffer, &source, source_end, nullptr,
-                     /*flush=*/true, &error);
+                           /*flush=*/true, &error);
     out.append(buffer, static_cast<std::size_t>(target - buffer));
     if (error != U_BUFFER_OVERFLOW_ERROR) return;
   }
@@ -330,10 +331,10 @@ struct Transliteration {
 Transliteration& TraditionalToSimplified() {
   static Transliteration* const instance = [] {
     auto* created = new Transliteration;
-    const std::u16string id(kTraditionalToSimplifiedId, kTraditionalToSimplifiedId + std::strlen(kTraditionalToSimplifiedId));
     UErrorCode error = U_ZERO_ERROR;
-    created->transliterator = Icu().utrans_openU(id.data(), static_cast<int32_t>(id.size()), UTRANS_FORWARD,
-                                                 nullptr, 0, nullptr, &error);
+    created->transliterator =
+        Icu().utrans_openU(kTraditionalToSimplifiedId.data(), static_cast<int32_t>(kTraditionalToSimplifiedId.size()),
+                           UTRANS_FORWARD, nullptr, 0, nullptr, &error);
     if (U_FAILURE(error)) created->transliterator = nullptr;
     return created;
   }();
@@ -385,7 +386,7 @@ std::string Utf8_TraditionalToSimplified(std::string_view utf8) {
   if (transliteration.transliterator != nullptr) {
     std::lock_guard<std::mutex> lock(transliteration.mutex);
     // Room to grow; a result that needs more is made again from the text, with that room.
-    for (std::size_t room = text.size() * 2 + 16;; ) {
+    for (std::size_t room = text.size() * 2 + 16;;) {
       std::u16string result = text;
       result.resize(room);
       auto length = static_cast<int32_t>(text.size());
@@ -393,7 +394,7 @@ std::string Utf8_TraditionalToSimplified(std::string_view utf8) {
       UErrorCode error = U_ZERO_ERROR;
       Icu().utrans_transUChars(transliteration.transliterator, result.data(), &length,
                                static_cast<int32_t>(room), 0, &limit, &error);
-      if (U_FAILURE(error) && error != U_BUFFER_OVERFLOW_ERROR && error != U_STRING_NOT_TERMINATED_WARNING) break;
+      if (U_FAILURE(error) && error != U_BUFFER_OVERFLOW_ERROR) break;
       if (length >= 0 && static_cast<std::size_t>(length) < room) {
         result.resize(static_cast<std::size_t>(length));
         text = std::move(result);
