@@ -1,9 +1,9 @@
 // ICU, loaded when the first conversion needs it rather than when the program starts.
 //
 // A page in valid GBK is decoded from the pair table alone, so mozhou-fetch and
-// mozhou-check reading such pages never load ICU, and no program waits for it to start
-// (the windows' Qt loads its own copy when it needs one). ICU's entry points are reached
-// through Icu(), by their own names. Should ICU be missing, each reports failure the way
+// mozhou-check reading such pages never load ICU and start without waiting for it (in
+// the windows' processes Qt has loaded it already, and the first call finds it there).
+// ICU's entry points are reached through Icu(), by their own names. Should ICU be missing, each reports failure the way
 // ICU does (U_MISSING_RESOURCE_ERROR, no converter, no transliterator) or does nothing.
 #pragma once
 
