@@ -75,6 +75,7 @@ class InstalledTreeTest : public LauncherTest, public ::testing::WithParamInterf
 
 namespace {
 
+using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -235,7 +236,8 @@ TEST_P(InstalledTreeTest, FindsEveryLibraryInsideTheTreeThroughRunPathsFromThePr
   ASSERT_FALSE(Tool_Path("ldd").empty());
   const std::string platform_file = "lib/mozhou/libmozhou_platform.so";
   const std::string ui_file = "lib/mozhou/libmozhou_ui.so";
-  // What has windows links the window layer; the command-line tools stay without Qt.
+  // What has windows links the window layer; the command-line tools stay without Qt, and
+  // nothing links libcurl or ICU, which are loaded when first needed.
   const std::set<std::string> without_windows = {"bin/mozhou-fetch", "bin/mozhou-check", platform_file};
   for (const std::string& file : Tree_ElfFiles()) {
     SCOPED_TRACE(file);
@@ -250,7 +252,12 @@ TEST_P(InstalledTreeTest, FindsEveryLibraryInsideTheTreeThroughRunPathsFromThePr
       EXPECT_THAT(run_paths, IsEmpty()) << "the platform library needs only system libraries";
     }
     const std::map<std::string, std::string> libraries = Resolved(Path(file));
-    for (const auto& [name, path] : libraries) EXPECT_NE(path, "not found") << name;
+    for (const auto& [name, path] : libraries) {
+      EXPECT_NE(path, "not found") << name;
+      if (without_windows.contains(file)) {
+        EXPECT_THAT(name, Not(AnyOf(HasSubstr("libcurl"), HasSubstr("libicu"))));
+      }
+    }
     const auto expect_from_tree = [&](const std::string& library_file) {
       const std::string name = fs::path(library_file).filename();
       ASSERT_TRUE(libraries.contains(name)) << name;
@@ -272,6 +279,14 @@ TEST_P(InstalledTreeTest, ToolsRunFromTheTree) {
   const ProgramRun fetch = Program_Run(Path("bin/mozhou-fetch"), {QString::fromStdString(server.Base() + "/page.html")});
   EXPECT_EQ(fetch.exit_code, 0) << fetch.err;
   EXPECT_EQ(fetch.out, page);
+
+  // A GBK page with the byte 0xFF, which no pair holds: ICU reads it, loaded only now, as
+  // code page 936 does, U+F8F5 (without ICU it would be U+FFFD).
+  server.ServeBytes("/broken.html", "\xD6\xD0\xFF!");
+  const ProgramRun decoded = Program_Run(
+      Path("bin/mozhou-fetch"), {"--pattern", "中(.)!", QString::fromStdString(server.Base() + "/broken.html")});
+  EXPECT_EQ(decoded.exit_code, 0) << decoded.err;
+  EXPECT_EQ(decoded.out, "1\n\xEF\xA3\xB5\n");
 
   const ProgramRun standin = Program_Run(Path("bin/mozhou-standin"), {"--help"});
   EXPECT_EQ(standin.exit_code, 0) << standin.err;
