@@ -350,7 +350,8 @@ std::size_t NextHolding(const char* data, std::size_t at, std::size_t end, const
     const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(firsts, first_fold), first),
                                        _mm_cmpeq_epi8(_mm_or_si128(seconds, second_fold), second));
     for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(both)); mask != 0; mask &= mask - 1) {
-      if (holds(at + static_cast<std::size_t>(__builtin_ctz(mask)))) return at + static_cast<std::size_t>(__builtin_ctz(mask));
+      const std::size_t agreement = at + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (holds(agreement)) return agreement;
     }
   }
 #endif
