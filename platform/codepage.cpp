@@ -1,8 +1,7 @@
 #include "platform/codepage.h"
 
-#include "platform/large_buffer.h"
-
 #include "platform/icu_on_demand.h"
+#include "platform/large_buffer.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,8 +13,8 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
-#include <vector>
 
 namespace mozhou::codepage {
 namespace {
