@@ -47,7 +47,10 @@ const Libcurl& Curl() {
   static Libcurl curl;
   static std::once_flag once;
   std::call_once(once, [] {
-    void* library = dlopen(kLibcurl, RTLD_NOW | RTLD_LOCAL);  // never closed: handles outlive any owner
+    // Lazy binding, as the dynamic loader binds a program linked to libcurl: of the thirty
+    // libraries it brings, a transfer calls few, and binding every call at once costs a
+    // short run (mozhou-fetch) more than a millisecond.
+    void* library = dlopen(kLibcurl, RTLD_LAZY | RTLD_LOCAL);  // never closed: handles outlive any owner
     if (library == nullptr) return;
     Libcurl found;
     found.loaded = Resolve(library, "curl_global_init", found.global_init) &&

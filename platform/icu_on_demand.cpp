@@ -60,9 +60,10 @@ bool Resolve(void* library, const char* name, Function& function) {
 }
 
 IcuFunctions Load() {
-  // Never closed: converters and the transliterator live as long as the process.
-  void* common = dlopen(kCommonLibrary, RTLD_NOW | RTLD_LOCAL);
-  void* i18n = common != nullptr ? dlopen(kI18nLibrary, RTLD_NOW | RTLD_LOCAL) : nullptr;
+  // Never closed: converters and the transliterator live as long as the process. Bound
+  // lazily, like libcurl: a few of ICU's calls are ever made here.
+  void* common = dlopen(kCommonLibrary, RTLD_LAZY | RTLD_LOCAL);
+  void* i18n = common != nullptr ? dlopen(kI18nLibrary, RTLD_LAZY | RTLD_LOCAL) : nullptr;
   if (i18n == nullptr) return Missing();
   IcuFunctions found;
   const bool loaded =

@@ -8,6 +8,7 @@
 // groups), as UTF-8 text of the decoded page; TAB, CR, LF and backslash inside a group
 // are written \t, \r, \n and \\. Exit status: 0 when a body was read, 1 when it was empty
 // or the fetch timed out, 2 on bad usage.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -141,11 +142,20 @@ Request ParseArguments(int argc, char** argv) {
   return request;
 }
 
+// The escape letter of each byte that has one: TAB, CR, LF and backslash.
+constexpr std::array<char, 256> kEscapeLetter = [] {
+  std::array<char, 256> letter{};
+  letter['\t'] = 't';
+  letter['\r'] = 'r';
+  letter['\n'] = 'n';
+  letter['\\'] = '\\';
+  return letter;
+}();
+
 void AppendEscaped(std::string& out, std::string_view text) {
   std::size_t unwritten = 0;  // where the text not yet in `out` begins
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const char escape = c == '\t' ? 't' : c == '\r' ? 'r' : c == '\n' ? 'n' : c == '\\' ? '\\' : '\0';
+    const char escape = kEscapeLetter[static_cast<unsigned char>(text[i])];
     if (escape == '\0') continue;
     out.append(text.substr(unwritten, i - unwritten));
     out += '\\';
