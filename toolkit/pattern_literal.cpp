@@ -333,6 +333,16 @@ struct Probes {
   }
 };
 
+// The probes of a piece at two of its offsets.
+Probes ProbesOf(const std::string& bytes, const std::string& folds, std::size_t first_at, std::size_t second_at) {
+  return Probes{first_at,
+                second_at,
+                static_cast<unsigned char>(bytes[first_at]),
+                static_cast<unsigned char>(bytes[second_at]),
+                static_cast<unsigned char>(folds[first_at]),
+                static_cast<unsigned char>(folds[second_at])};
+}
+
 // The first offset in [at, end) where the probes agree and `holds` says the literal's
 // piece stands, or `end`. The text holds both probes' bytes for every offset before
 // `end`. Each block of offsets is compared at once, and its agreements are then looked
@@ -359,6 +369,36 @@ std::size_t NextHolding(const char* data, std::size_t at, std::size_t end, const
     if (probes.AgreeAt(data, at) && holds(at)) return at;
   }
   return end;
+}
+
+// The last offset in [0, end) where the probes agree and `holds` says the piece stands,
+// or kNone: NextHolding's search, run from the end.
+template <typename Holds>
+std::size_t LastHolding(const char* data, std::size_t end, const Probes& probes, Holds holds) {
+  std::size_t at = end;  // the offsets below `at` are left to look at
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(static_cast<char>(probes.first));
+  const __m128i second = _mm_set1_epi8(static_cast<char>(probes.second));
+  const __m128i first_fold = _mm_set1_epi8(static_cast<char>(probes.first_fold));
+  const __m128i second_fold = _mm_set1_epi8(static_cast<char>(probes.second_fold));
+  for (; at >= 16; at -= 16) {
+    const std::size_t block = at - 16;
+    const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block + probes.first_at));
+    const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block + probes.second_at));
+    const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(firsts, first_fold), first),
+                                       _mm_cmpeq_epi8(_mm_or_si128(seconds, second_fold), second));
+    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(both)); mask != 0;) {
+      const auto last = static_cast<unsigned>(31 - __builtin_clz(mask));
+      if (holds(block + last)) return block + last;
+      mask &= ~(1u << last);
+    }
+  }
+#endif
+  while (at > 0) {
+    --at;
+    if (probes.AgreeAt(data, at) && holds(at)) return at;
+  }
+  return kNone;
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -408,12 +448,7 @@ std::size_t PatternLiteral::FindAnchor(std::string_view text, std::size_t from) 
   const Piece& anchor = pieces_[anchor_];
   if (text.size() < anchor.bytes.size()) return kNone;
   const std::size_t end = text.size() - anchor.bytes.size() + 1;  // past the last offset it may start at
-  const Probes probes{probe_first_,
-                      probe_second_,
-                      static_cast<unsigned char>(anchor.bytes[probe_first_]),
-                      static_cast<unsigned char>(anchor.bytes[probe_second_]),
-                      static_cast<unsigned char>(anchor.folds[probe_first_]),
-                      static_cast<unsigned char>(anchor.folds[probe_second_])};
+  const Probes probes = ProbesOf(anchor.bytes, anchor.folds, probe_first_, probe_second_);
   const auto holds = [&](std::size_t at) { return HoldsPiece(text, at, anchor.bytes, anchor.folds); };
   if (from >= end) return kNone;
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -423,6 +458,16 @@ std::size_t PatternLiteral::FindAnchor(std::string_view text, std::size_t from) 
   const std::size_t at = NextHolding(text.data(), from, end, probes, holds);
 #endif
   return at < end ? at : kNone;
+}
+
+std::size_t PatternLiteral::LastPlaceBound(std::string_view text) const {
+  // Every place of the literal holds the anchor at or after its own start: the last
+  // anchor bounds them all.
+  const Piece& anchor = pieces_[anchor_];
+  if (text.size() < anchor.bytes.size()) return kNone;
+  const std::size_t end = text.size() - anchor.bytes.size() + 1;
+  const auto holds = [&](std::size_t at) { return HoldsPiece(text, at, anchor.bytes, anchor.folds); };
+  return LastHolding(text.data(), end, ProbesOf(anchor.bytes, anchor.folds, probe_first_, probe_second_), holds);
 }
 
 std::size_t PatternLiteral::Find(std::string_view text, std::size_t from) const {

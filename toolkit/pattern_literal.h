@@ -35,6 +35,10 @@ class PatternLiteral final {
   // and its first byte are there, at their distance).
   std::size_t Find(std::string_view text, std::size_t from) const;
 
+  // An offset at or after the last place where the literal may stand in `text`, or npos
+  // when it stands nowhere: from any offset past it, the literal stands nowhere further on.
+  std::size_t LastPlaceBound(std::string_view text) const;
+
   // The literal's bytes; with case ignored, ASCII letters in lower case.
   const std::string& Bytes() const { return bytes_; }
 

@@ -345,12 +345,21 @@ class Searcher final {
   // serves until a try passes it.
   std::size_t TailAllows(std::size_t at) {
     if (tail_ == nullptr) return at;
+    if (!compiled_.one_line) {
+      // Only whether the literal stands anywhere from `at` on counts here: a bound on its
+      // last place, found once from the end of the text, answers that for every try, where
+      // looking forward from each try would read every match's text once more.
+      if (!tail_known_) {
+        tail_at_ = tail_->LastPlaceBound(text_);
+        tail_known_ = true;
+      }
+      return tail_at_ != std::string_view::npos && at <= tail_at_ ? at : std::string_view::npos;
+    }
     if (!tail_known_ || (tail_at_ != std::string_view::npos && tail_at_ < at)) {
       tail_at_ = tail_->Find(text_, at);
       tail_known_ = true;
     }
     if (tail_at_ == std::string_view::npos) return std::string_view::npos;
-    if (!compiled_.one_line) return at;
     const void* line_end = std::memchr(text_.data() + at, '\n', tail_at_ - at);
     if (line_end == nullptr) return at;
     return static_cast<std::size_t>(static_cast<const char*>(line_end) - text_.data()) + 1;
@@ -379,7 +388,9 @@ class Searcher final {
   const PatternLiteral* const literal_;
   const PatternLiteral* const tail_;
   bool tail_known_ = false;
-  std::size_t tail_at_ = 0;  // once known: the trailing literal's first place from the last try on
+  // Once known: for a pattern whose matches stay on one line, the trailing literal's first
+  // place from the last try on; for any other, the bound on its last place.
+  std::size_t tail_at_ = 0;
   const std::string_view text_;
   pcre2_match_data* const data_;
   pcre2_match_context* const context_;

@@ -175,6 +175,12 @@ void ExpectEveryOccurrenceFound(const PatternLiteral& literal, const std::string
     EXPECT_NE(std::find(found.begin(), found.end(), at), found.end()) << at;
   }
   EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+  // The bound on the last place, found from the end, lies at or after the last one.
+  const std::size_t bound = literal.LastPlaceBound(text);
+  if (!occurrences.empty()) {
+    ASSERT_NE(bound, std::string_view::npos);
+    EXPECT_GE(bound, occurrences.back());
+  }
 }
 
 TEST_P(PatternLiteralFind, FindsEveryOccurrenceInOrder) {
@@ -187,6 +193,7 @@ TEST_P(PatternLiteralFind, FindsEveryOccurrenceInOrder) {
   std::vector<std::size_t> shifted;
   for (const std::size_t at : c.occurrences) shifted.push_back(at + padding.size());
   ExpectEveryOccurrenceFound(*literal, padding + c.text + padding, shifted);
+  EXPECT_EQ(literal->LastPlaceBound(padding + padding), std::string_view::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PatternLiteralFind, testing::ValuesIn(kFinds), CaseName<FindCase>);
