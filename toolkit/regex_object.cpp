@@ -514,9 +514,13 @@ const RegexObject::Span* RegexObject::Find_Span(int match, int group) const {
 std::string RegexObject::Span_Text(const Span* span, long* position) const {
   const bool took_part = span != nullptr && span->begin >= 0;
   if (position != nullptr) *position = took_part ? static_cast<long>(span->begin) : -2;
-  if (!took_part) return {};
-  return searched_->substr(static_cast<std::size_t>(span->begin),
-                          static_cast<std::size_t>(span->end - span->begin));
+  return std::string(Span_View(span));
+}
+
+std::string_view RegexObject::Span_View(const Span* span) const {
+  if (span == nullptr || span->begin < 0) return {};
+  return std::string_view(*searched_).substr(static_cast<std::size_t>(span->begin),
+                                             static_cast<std::size_t>(span->end - span->begin));
 }
 
 std::string RegexObject::MatchText(int match, long* position) const {
@@ -526,6 +530,12 @@ std::string RegexObject::MatchText(int match, long* position) const {
 std::string RegexObject::SubMatchText(int match, int group, long* position) const {
   // Group 0 is not a group: groups count from 1.
   return Span_Text(group >= 1 ? Find_Span(match, group) : nullptr, position);
+}
+
+std::string_view RegexObject::MatchView(int match) const { return Span_View(Find_Span(match, 0)); }
+
+std::string_view RegexObject::SubMatchView(int match, int group) const {
+  return Span_View(group >= 1 ? Find_Span(match, group) : nullptr);
 }
 
 std::string RegexObject::Replace(std::string_view replacement) const {

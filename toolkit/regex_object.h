@@ -99,6 +99,10 @@ class RegexObject final {
   // or -2 when there is none.
   std::string MatchText(int match, long* position = nullptr) const;
   std::string SubMatchText(int match, int group, long* position = nullptr) const;
+  // The same texts as views into the searched text, without a copy: valid while this
+  // object keeps that text, until its next run.
+  std::string_view MatchView(int match) const;
+  std::string_view SubMatchView(int match, int group) const;
   int SubMatchCount() const;
   // True when the last run ended before the end of the text on its budget or a memory
   // limit (it keeps the matches found before).
@@ -113,6 +117,7 @@ class RegexObject final {
   // when either number is out of range.
   const Span* Find_Span(int match, int group) const;
   std::string Span_Text(const Span* span, long* position) const;
+  std::string_view Span_View(const Span* span) const;
 
   const regex_engine::StartSearch start_search_;
   std::shared_ptr<const regex_engine::Compiled> engine_;  // none before a run / after a failed one

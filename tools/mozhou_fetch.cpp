@@ -174,10 +174,10 @@ void PrintMatches(const std::string& pattern, const std::shared_ptr<const std::s
   const int groups = regex.SubMatchCount();
   std::string out = std::to_string(count) + "\n";
   for (int match = 1; match <= count; ++match) {
-    if (groups == 0) AppendEscaped(out, regex.MatchText(match));
+    if (groups == 0) AppendEscaped(out, regex.MatchView(match));
     for (int group = 1; group <= groups; ++group) {
       if (group > 1) out += '\t';
-      AppendEscaped(out, regex.SubMatchText(match, group));
+      AppendEscaped(out, regex.SubMatchView(match, group));
     }
     out += '\n';
   }

@@ -111,8 +111,11 @@ TEST_P(RegexDialect, MatchesAsExpected) {
   for (std::size_t i = 0; i < c.matches.size(); ++i) {
     const int match = static_cast<int>(i) + 1;
     EXPECT_EQ(regex.MatchText(match), c.matches[i][0]) << "match " << match;
+    EXPECT_EQ(regex.MatchView(match), c.matches[i][0]) << "match " << match;
     for (std::size_t g = 1; g < c.matches[i].size(); ++g) {
       EXPECT_EQ(regex.SubMatchText(match, static_cast<int>(g)), c.matches[i][g])
+          << "match " << match << " group " << g;
+      EXPECT_EQ(regex.SubMatchView(match, static_cast<int>(g)), c.matches[i][g])
           << "match " << match << " group " << g;
     }
   }
@@ -176,6 +179,11 @@ TEST(RegexObject, OutOfRangeQuestionsGiveEmptyTexts) {
   EXPECT_EQ(regex.MatchText(3), "");
   EXPECT_EQ(regex.MatchText(2), "b2");
   EXPECT_EQ(regex.SubMatchText(2, 2), "2");
+  for (const auto& [match, group] : {std::pair{3, 1}, {1, 3}, {1, 0}, {0, 1}, {-1, -1}}) {
+    EXPECT_EQ(regex.SubMatchView(match, group), "") << match << ", " << group;
+  }
+  EXPECT_EQ(regex.MatchView(0), "");
+  EXPECT_EQ(regex.MatchView(3), "");
 }
 
 TEST(RegexObject, SecondRunReplacesTheFirst) {
