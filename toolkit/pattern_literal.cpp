@@ -343,6 +343,27 @@ Probes ProbesOf(const std::string& bytes, const std::string& folds, std::size_t 
                 static_cast<unsigned char>(folds[second_at])};
 }
 
+#if defined(__SSE2__)
+// The probes' wanted bytes and folds, each in all sixteen lanes.
+struct ProbeLanes {
+  explicit ProbeLanes(const Probes& probes)
+      : first(_mm_set1_epi8(static_cast<char>(probes.first))),
+        second(_mm_set1_epi8(static_cast<char>(probes.second))),
+        first_fold(_mm_set1_epi8(static_cast<char>(probes.first_fold))),
+        second_fold(_mm_set1_epi8(static_cast<char>(probes.second_fold))) {}
+  __m128i first, second, first_fold, second_fold;
+};
+
+// Bit i set where the probes agree at offset at + i, for the sixteen offsets from `at`.
+unsigned Agreements16(const char* data, std::size_t at, const Probes& probes, const ProbeLanes& lanes) {
+  const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + probes.first_at));
+  const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + probes.second_at));
+  const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(firsts, lanes.first_fold), lanes.first),
+                                     _mm_cmpeq_epi8(_mm_or_si128(seconds, lanes.second_fold), lanes.second));
+  return static_cast<unsigned>(_mm_movemask_epi8(both));
+}
+#endif
+
 // The first offset in [at, end) where the probes agree and `holds` says the literal's
 // piece stands, or `end`. The text holds both probes' bytes for every offset before
 // `end`. Each block of offsets is compared at once, and its agreements are then looked
@@ -350,16 +371,9 @@ Probes ProbesOf(const std::string& bytes, const std::string& folds, std::size_t 
 template <typename Holds>
 std::size_t NextHolding(const char* data, std::size_t at, std::size_t end, const Probes& probes, Holds holds) {
 #if defined(__SSE2__)
-  const __m128i first = _mm_set1_epi8(static_cast<char>(probes.first));
-  const __m128i second = _mm_set1_epi8(static_cast<char>(probes.second));
-  const __m128i first_fold = _mm_set1_epi8(static_cast<char>(probes.first_fold));
-  const __m128i second_fold = _mm_set1_epi8(static_cast<char>(probes.second_fold));
+  const ProbeLanes lanes(probes);
   for (; at + 16 <= end; at += 16) {
-    const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + probes.first_at));
-    const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + probes.second_at));
-    const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(firsts, first_fold), first),
-                                       _mm_cmpeq_epi8(_mm_or_si128(seconds, second_fold), second));
-    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(both)); mask != 0; mask &= mask - 1) {
+    for (unsigned mask = Agreements16(data, at, probes, lanes); mask != 0; mask &= mask - 1) {
       const std::size_t agreement = at + static_cast<std::size_t>(__builtin_ctz(mask));
       if (holds(agreement)) return agreement;
     }
@@ -377,17 +391,10 @@ template <typename Holds>
 std::size_t LastHolding(const char* data, std::size_t end, const Probes& probes, Holds holds) {
   std::size_t at = end;  // the offsets below `at` are left to look at
 #if defined(__SSE2__)
-  const __m128i first = _mm_set1_epi8(static_cast<char>(probes.first));
-  const __m128i second = _mm_set1_epi8(static_cast<char>(probes.second));
-  const __m128i first_fold = _mm_set1_epi8(static_cast<char>(probes.first_fold));
-  const __m128i second_fold = _mm_set1_epi8(static_cast<char>(probes.second_fold));
+  const ProbeLanes lanes(probes);
   for (; at >= 16; at -= 16) {
     const std::size_t block = at - 16;
-    const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block + probes.first_at));
-    const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block + probes.second_at));
-    const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(firsts, first_fold), first),
-                                       _mm_cmpeq_epi8(_mm_or_si128(seconds, second_fold), second));
-    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(both)); mask != 0;) {
+    for (unsigned mask = Agreements16(data, block, probes, lanes); mask != 0;) {
       const auto last = static_cast<unsigned>(31 - __builtin_clz(mask));
       if (holds(block + last)) return block + last;
       mask &= ~(1u << last);
