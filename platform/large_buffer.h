@@ -16,7 +16,8 @@ namespace mozhou::memory {
 // Below this the faults are too few to matter.
 inline constexpr std::size_t kLargeBufferBytes = std::size_t{1} << 20;
 
-// buffer.reserve(capacity); a capacity of kLargeBufferBytes or more is made present at once.
+// buffer.reserve(capacity); a capacity of kLargeBufferBytes or more is made present at once,
+// with 2 MiB more room, so that the huge page it ends in lies whole within it.
 void Reserve_ForWriting(std::string& buffer, std::size_t capacity);
 
 }  // namespace mozhou::memory
