@@ -289,29 +289,35 @@ std::string DecodeDoubleByte(std::string_view bytes, UConverter* converter) {
   return out;
 }
 
+// UTF-8 as UTF-16, invalid sequences and lone surrogates as U+FFFD.
+std::u16string Utf16Of(std::string_view utf8) {
+  std::u16string units(utf8.size(), u'\0');  // never more units than bytes
+  int32_t count = 0;
+  UErrorCode error = U_ZERO_ERROR;
+  Icu().u_strFromUTF8WithSub(units.data(), static_cast<int32_t>(units.size()), &count, utf8.data(),
+                             static_cast<int32_t>(utf8.size()), kReplacementCharacter, nullptr, &error);
+  units.resize(U_SUCCESS(error) ? static_cast<std::size_t>(count) : 0);
+  return units;
+}
+
 // Encodes one run of non-ASCII UTF-8 into the converter's code page. Invalid UTF-8
 // becomes U+FFFD first, which the code page lacks, so it becomes the substitute too.
 void AppendEncoded(std::string& out, UConverter* converter, const char* begin, const char* end,
                    char fallback_substitute) {
-  std::u16string units(static_cast<std::size_t>(end - begin), u'\0');
-  int32_t unit_count = 0;
-  UErrorCode error = U_ZERO_ERROR;
-  Icu().u_strFromUTF8WithSub(units.data(), static_cast<int32_t>(units.size()), &unit_count, begin,
-                             static_cast<int32_t>(end - begin), kReplacementCharacter, nullptr, &error);
-  if (U_FAILURE(error)) return;
+  const std::u16string units = Utf16Of(std::string_view(begin, static_cast<std::size_t>(end - begin)));
   if (converter == nullptr) {
-    for (int32_t i = 0; i < unit_count; ++i) {
-      if (!U16_IS_TRAIL(units[static_cast<std::size_t>(i)])) out.push_back(fallback_substitute);
+    for (const char16_t unit : units) {
+      if (!U16_IS_TRAIL(unit)) out.push_back(fallback_substitute);
     }
     return;
   }
   Icu().ucnv_resetFromUnicode(converter);
   const UChar* source = units.data();
-  const UChar* const source_end = units.data() + unit_count;
+  const UChar* const source_end = units.data() + units.size();
   char buffer[kChunkUnits];
   for (;;) {
     char* target = buffer;
-    error = U_ZERO_ERROR;
+    UErrorCode error = U_ZERO_ERROR;
     Icu().ucnv_fromUnicode(converter, &target, buffer + sizeof buffer, &source, source_end, nullptr,
                            /*flush=*/true, &error);
     out.append(buffer, static_cast<std::size_t>(target - buffer));
@@ -338,17 +344,6 @@ Transliteration& TraditionalToSimplified() {
     return created;
   }();
   return *instance;
-}
-
-// UTF-8 as UTF-16 and back, invalid sequences and lone surrogates as U+FFFD.
-std::u16string Utf16Of(std::string_view utf8) {
-  std::u16string units(utf8.size(), u'\0');  // never more units than bytes
-  int32_t count = 0;
-  UErrorCode error = U_ZERO_ERROR;
-  Icu().u_strFromUTF8WithSub(units.data(), static_cast<int32_t>(units.size()), &count, utf8.data(),
-                             static_cast<int32_t>(utf8.size()), kReplacementCharacter, nullptr, &error);
-  units.resize(U_SUCCESS(error) ? static_cast<std::size_t>(count) : 0);
-  return units;
 }
 
 bool IsAllAscii(std::string_view text) {

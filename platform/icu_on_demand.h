@@ -3,8 +3,9 @@
 // A page in valid GBK is decoded from the pair table alone, so mozhou-fetch and
 // mozhou-check reading such pages never load ICU and start without waiting for it (in
 // the windows' processes Qt has loaded it already, and the first call finds it there).
-// ICU's entry points are reached through Icu(), by their own names. Should ICU be missing, each reports failure the way
-// ICU does (U_MISSING_RESOURCE_ERROR, no converter, no transliterator) or does nothing.
+// ICU's entry points are reached through Icu(), by their own names. Should ICU be
+// missing, each reports failure the way ICU does (U_MISSING_RESOURCE_ERROR, no
+// converter, no transliterator) or does nothing.
 #pragma once
 
 #include <unicode/ucnv.h>
