@@ -222,29 +222,28 @@ std::size_t CopyAsciiRun(char* to, const char* from, std::size_t n) {
   return i;
 }
 
-// GBK as UTF-8, straight into the result: runs of ASCII copied as they are, double-byte
-// characters read through the pair table; from a pair the table cannot read (an invalid
-// or unassigned sequence) to the next byte below 0x40, ICU decodes (see
-// DoubleByteSegmentLength; what comes before that pair ended on a character of its own,
-// so ICU starts there as it would have reached it).
-std::string DecodeGbk(std::string_view bytes) {
-  // ASCII stays one byte and a pair of GBK bytes, whose lead byte is outside ASCII, gives
-  // at most three UTF-8 bytes: one more per pair, and there are no more pairs than bytes
-  // outside ASCII nor than half the bytes. The copies write up to 15 bytes ahead. ICU's
-  // segments make their own room.
-  const auto room_for = [](std::size_t size, std::size_t non_ascii) {
-    return size + std::min(non_ascii, size / 2) + 16;
-  };
-  // Counting costs a pass, worth it where the room is large enough to fault page by page.
-  const std::size_t non_ascii =
-      bytes.size() >= memory::kLargeBufferBytes ? NonAsciiCount(bytes.data(), bytes.size()) : bytes.size();
-  const std::size_t room = room_for(bytes.size(), non_ascii);
-  std::string out;
-  memory::Reserve_ForWriting(out, room);
-  out.resize(room);
-  char* at = out.data();
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
+// Room for the UTF-8 of `size` GBK bytes of which `non_ascii` are outside ASCII: ASCII
+// stays one byte and a pair of GBK bytes, whose lead byte is outside ASCII, gives at most
+// three UTF-8 bytes: one more per pair, and there are no more pairs than bytes outside
+// ASCII nor than half the bytes. The copies write up to 15 bytes ahead. ICU's segments
+// make their own room.
+std::size_t Utf8RoomFor(std::size_t size, std::size_t non_ascii) { return size + std::min(non_ascii, size / 2) + 16; }
+
+// Counting costs a pass, worth it where the room is large enough to fault page by page.
+std::size_t Utf8RoomFor(std::string_view gbk) {
+  return Utf8RoomFor(gbk.size(), gbk.size() >= memory::kLargeBufferBytes ? NonAsciiCount(gbk.data(), gbk.size())
+                                                                          : gbk.size());
+}
+
+// Decodes GBK from `p` on as UTF-8 written from `at` on, as far as runs of ASCII and
+// pairs the table reads go: to `end`, or to the first pair the table cannot read. Gives
+// where writing and reading stopped. Each step writes no further ahead of `at` than the
+// output so far plus 16 bytes, and never more output than one byte per pair above the input.
+struct Decoded {
+  char* at;
+  const char* p;
+};
+Decoded DecodeGbkPairs(char* at, const char* p, const char* const end) {
   while (p != end) {
     const std::size_t ascii = CopyAsciiRun(at, p, static_cast<std::size_t>(end - p));
     at += ascii;
@@ -252,21 +251,41 @@ std::string DecodeGbk(std::string_view bytes) {
     while (p != end && !IsAscii(static_cast<unsigned char>(*p))) {
       const GbkPair* pair =
           p + 1 != end ? FindGbkPair(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1])) : nullptr;
-      if (pair != nullptr) {
-        std::memcpy(at, pair, sizeof *pair);  // the length byte too, overwritten next
-        at += pair->length;
-        p += 2;
-        continue;
-      }
-      const std::size_t segment = DoubleByteSegmentLength(p, static_cast<std::size_t>(end - p));
-      out.resize(static_cast<std::size_t>(at - out.data()));
-      AppendDecoded(out, GbkConverter(), p, p + segment);
-      p += segment;
-      const std::size_t left = static_cast<std::size_t>(end - p);
-      const std::size_t used = out.size();
-      out.resize(used + room_for(left, left));
-      at = out.data() + used;
+      if (pair == nullptr) return {at, p};
+      std::memcpy(at, pair, sizeof *pair);  // the length byte too, overwritten next
+      at += pair->length;
+      p += 2;
     }
+  }
+  return {at, p};
+}
+
+// GBK as UTF-8, straight into the result: runs of ASCII copied as they are, double-byte
+// characters read through the pair table; from a pair the table cannot read (an invalid
+// or unassigned sequence) to the next byte below 0x40, ICU decodes (see
+// DoubleByteSegmentLength; what comes before that pair ended on a character of its own,
+// so ICU starts there as it would have reached it).
+std::string DecodeGbk(std::string_view bytes) {
+  std::string out;
+  const std::size_t room = Utf8RoomFor(bytes);
+  memory::Reserve_ForWriting(out, room);
+  out.resize(room);
+  char* at = out.data();
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  for (;;) {
+    const Decoded decoded = DecodeGbkPairs(at, p, end);
+    at = decoded.at;
+    p = decoded.p;
+    if (p == end) break;
+    const std::size_t segment = DoubleByteSegmentLength(p, static_cast<std::size_t>(end - p));
+    out.resize(static_cast<std::size_t>(at - out.data()));
+    AppendDecoded(out, GbkConverter(), p, p + segment);
+    p += segment;
+    const std::size_t left = static_cast<std::size_t>(end - p);
+    const std::size_t used = out.size();
+    out.resize(used + Utf8RoomFor(left, left));
+    at = out.data() + used;
   }
   out.resize(static_cast<std::size_t>(at - out.data()));
   return out;
@@ -353,6 +372,28 @@ bool IsAllAscii(std::string_view text) {
 }  // namespace
 
 std::string Gbk_ToUtf8(std::string_view gbk) { return DecodeGbk(gbk); }
+
+// The GBK bytes are moved to the end of the room their UTF-8 needs, and decoded from there
+// to the start: the output never catches up with the input, since the pair table adds at
+// most a byte per pair and the room holds one per pair plus 16. From a pair the table
+// cannot read on (ICU may write three bytes per byte) the rest is decoded apart.
+std::string Gbk_ToUtf8InPlace(std::string gbk) {
+  const std::size_t size = gbk.size();
+  if (gbk.capacity() < size + 16) return DecodeGbk(gbk);  // no room whatever the bytes
+  const std::size_t room = Utf8RoomFor(size, NonAsciiCount(gbk.data(), size));
+  if (room > gbk.capacity()) return DecodeGbk(gbk);
+  gbk.resize(room);
+  char* const begin = gbk.data();
+  char* const input = begin + (room - size);
+  std::memmove(input, begin, size);
+  const Decoded decoded = DecodeGbkPairs(begin, input, begin + room);
+  const std::string rest = decoded.p != begin + room
+                               ? DecodeGbk(std::string_view(decoded.p, static_cast<std::size_t>(begin + room - decoded.p)))
+                               : std::string();
+  gbk.resize(static_cast<std::size_t>(decoded.at - begin));
+  gbk += rest;
+  return gbk;
+}
 
 std::string Big5_ToUtf8(std::string_view big5) { return DecodeDoubleByte(big5, Big5Converter()); }
 

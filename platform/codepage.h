@@ -13,6 +13,9 @@ namespace mozhou::codepage {
 
 // GBK bytes → UTF-8. Invalid or truncated sequences become U+FFFD.
 std::string Gbk_ToUtf8(std::string_view gbk);
+// The same, written over the GBK's own buffer where it has the room (a large body read
+// into room for its announced length has it): no second buffer of the page's size.
+std::string Gbk_ToUtf8InPlace(std::string gbk);
 
 // UTF-8 → GBK bytes. Characters GBK lacks become the converter's substitute.
 std::string Utf8_ToGbk(std::string_view utf8);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/codepage.h"
 
@@ -101,6 +102,11 @@ std::string Page_Text(std::string_view body) {
   const void* zero = std::memchr(body.data(), '\0', body.size());
   if (zero != nullptr) body = body.substr(0, static_cast<const char*>(zero) - body.data());
   return codepage::Gbk_ToUtf8(body);
+}
+
+std::string Page_Text(std::string&& body) {
+  if (const std::size_t zero = body.find('\0'); zero != std::string::npos) body.resize(zero);
+  return codepage::Gbk_ToUtf8InPlace(std::move(body));
 }
 
 double Text_ToNumber(std::string_view text) {

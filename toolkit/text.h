@@ -33,6 +33,10 @@ std::string Text_ReplacePairs(std::string_view text, std::initializer_list<Repla
 // A page body as text: the bytes before the first zero byte, decoded from GBK
 // (invalid bytes become U+FFFD). The one place a body becomes a text.
 std::string Page_Text(std::string_view body);
+// The same, decoded over the body's own buffer where it has the room.
+std::string Page_Text(std::string&& body);
+// A literal converts to both of the above; this settles which.
+inline std::string Page_Text(const char* body) { return Page_Text(std::string_view(body)); }
 
 // The decimal number at the start of the text, after white space; 0 when there is none.
 double Text_ToNumber(std::string_view text);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/process.h"
@@ -198,8 +199,8 @@ int main(int argc, char** argv) {
   if (request.show_headers) request.options.response_headers = &headers;
   if (request.show_cookies) request.options.received_cookies = &cookies;
 
-  const std::string body = mozhou::Web_Fetch(request.address, request.options);
-  const bool timed_out = mozhou::Fetch_TimedOut(body);
+  std::string body = mozhou::Web_Fetch(request.address, request.options);
+  const bool nothing = body.empty() || mozhou::Fetch_TimedOut(body);
 
   if (request.show_headers) std::fprintf(stderr, "%s", headers.c_str());
   if (request.show_cookies) std::fprintf(stderr, "%s\n", cookies.c_str());
@@ -207,11 +208,11 @@ int main(int argc, char** argv) {
   if (request.patterns.empty()) {
     std::fwrite(body.data(), 1, body.size(), stdout);
   } else {
-    const auto page = std::make_shared<const std::string>(mozhou::Page_Text(body));
+    const auto page = std::make_shared<const std::string>(mozhou::Page_Text(std::move(body)));
     for (const std::string& pattern : request.patterns) PrintMatches(pattern, page);
   }
   // End() ends the process once its clean-ups have run, without the destructors and the
   // libraries' exit handlers after them: a large page's buffers and the TLS state are
   // left for the system to take back at once, which is most of a short run's ending.
-  mozhou::process::End((body.empty() || timed_out) ? kExitNothing : kExitRead);
+  mozhou::process::End(nothing ? kExitNothing : kExitRead);
 }

@@ -5,8 +5,8 @@
 //
 // Page_Text decodes in segments (ASCII copied as it is, the rest through ICU in chunks);
 // the result must be exactly what one ICU pass over the whole text gives, with every
-// undecodable sequence as one U+FFFD. The same holds for Big5. Every result is
-// well-formed UTF-8 without a zero byte.
+// undecodable sequence as one U+FFFD, also when a body is decoded over its own buffer.
+// The same holds for Big5. Every result is well-formed UTF-8 without a zero byte.
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ustring.h>
@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -70,6 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(text.find('\0') == std::string::npos);
   FUZZ_CHECK(fuzz::IsWellFormedUtf8(text));
   FUZZ_CHECK(text == DecodeAtOnce("GBK", before_zero));
+
+  // Decoded over its own buffer, which has the room for the UTF-8.
+  std::string own_buffer;
+  own_buffer.reserve(before_zero.size() * 3 / 2 + 16);
+  own_buffer = before_zero;
+  FUZZ_CHECK(codepage::Gbk_ToUtf8InPlace(std::move(own_buffer)) == text);
 
   const std::string big5 = codepage::Big5_ToUtf8(before_zero);
   FUZZ_CHECK(fuzz::IsWellFormedUtf8(big5));

@@ -1,6 +1,8 @@
 // Code pages on ICU: GBK both ways, Big5, traditional → simplified.
 #include "platform/codepage.h"
 
+#include "platform/large_buffer.h"
+
 #include <gtest/gtest.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace mozhou::codepage {
@@ -130,18 +133,34 @@ TEST(Codepage, LargePagesDecodeAsIcuDecodesThem) {
     while (text.size() < kLarge) text += piece;
     return text;
   };
+  // Decoded in place, a body read into room for its announced length (2 MiB more than
+  // it) keeps its buffer unless its UTF-8 may need more than that.
   const struct {
     const char* name;
     std::string bytes;
+    bool keeps_buffer;
   } cases[] = {
-      {"pairs, markup and broken sequences", repeated("<td>\xD6\xD0\xCE\xC4</td>\x81\x80 \xFF\xD6 x\xA1\xA1\r\n")},
-      {"a long run of pairs, then a digit", repeated("\xD6\xD0\xD6") + "\x30\xD0\xCE\xC4"},
-      {"ASCII, then pairs alone", std::string(kLarge / 2, 'a') + repeated("\xD6\xD0")},
-      {"ending on a lone lead byte", repeated("ab\xCE\xC4 ") + "\xD6"},
+      {"pairs, markup and broken sequences",
+       repeated("<td>\xD6\xD0\xCE\xC4</td>\x81\x80 \xFF\xD6 x\xA1\xA1\r\n"), true},
+      {"a long run of pairs, then a digit", repeated("\xD6\xD0\xD6") + "\x30\xD0\xCE\xC4", true},
+      {"ASCII, then pairs alone", std::string(kLarge / 2, 'a') + repeated("\xD6\xD0"), false},
+      {"ending on a lone lead byte", repeated("ab\xCE\xC4 ") + "\xD6", true},
+      // In place, the output comes closest to the input where every pair grows.
+      {"pairs only", repeated("\xD6\xD0"), true},
+      {"pairs only, broken at the end", repeated("\xD6\xD0") + "\x81\x7F\xCE\xC4", true},
   };
   for (const auto& c : cases) {
+    const std::string icu = IcuGbkToUtf8(c.bytes);
     // Compared whole, not printed whole: a difference would print megabytes.
-    EXPECT_TRUE(Gbk_ToUtf8(c.bytes) == IcuGbkToUtf8(c.bytes)) << c.name;
+    EXPECT_TRUE(Gbk_ToUtf8(c.bytes) == icu) << c.name;
+    std::string body;
+    memory::Reserve_ForWriting(body, c.bytes.size());
+    body += c.bytes;
+    const char* const buffer = body.data();
+    const std::string decoded = Gbk_ToUtf8InPlace(std::move(body));
+    EXPECT_TRUE(decoded == icu) << c.name << ", in place";
+    EXPECT_EQ(decoded.data() == buffer, c.keeps_buffer) << c.name;
+    EXPECT_TRUE(Gbk_ToUtf8InPlace(std::string(c.bytes)) == icu) << c.name << ", no room";
   }
 }
 
