@@ -8,6 +8,10 @@
 // groups), as UTF-8 text of the decoded page; TAB, CR, LF and backslash inside a group
 // are written \t, \r, \n and \\. Exit status: 0 when a body was read, 1 when it was empty
 // or the fetch timed out, 2 on bad usage.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -153,17 +157,34 @@ constexpr std::array<char, 256> kEscapeLetter = [] {
   return letter;
 }();
 
-void AppendEscaped(std::string& out, std::string_view text) {
-  std::size_t unwritten = 0;  // where the text not yet in `out` begins
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char escape = kEscapeLetter[static_cast<unsigned char>(text[i])];
-    if (escape == '\0') continue;
-    out.append(text.substr(unwritten, i - unwritten));
-    out += '\\';
-    out += escape;
-    unwritten = i + 1;
+// The offset of the first byte of `text` that has an escape, or its size: sixteen bytes
+// at a time where SSE2 is there (every x86-64).
+std::size_t FirstEscaped(std::string_view text) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'),
+                backslash = _mm_set1_epi8('\\');
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, cr)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, backslash)));
+    if (const int mask = _mm_movemask_epi8(found); mask != 0) {
+      return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
   }
-  out.append(text.substr(unwritten));
+#endif
+  while (i < text.size() && kEscapeLetter[static_cast<unsigned char>(text[i])] == '\0') ++i;
+  return i;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (std::size_t plain = FirstEscaped(text); plain < text.size(); plain = FirstEscaped(text)) {
+    out.append(text.substr(0, plain));
+    out += '\\';
+    out += kEscapeLetter[static_cast<unsigned char>(text[plain])];
+    text.remove_prefix(plain + 1);
+  }
+  out.append(text);
 }
 
 // The lines of one pattern, written at once: a page of thousands of rows prints in one
@@ -174,6 +195,13 @@ void PrintMatches(const std::string& pattern, const std::shared_ptr<const std::s
   const int count = regex.MatchCount();
   const int groups = regex.SubMatchCount();
   std::string out = std::to_string(count) + "\n";
+  // Room for the lines without escapes, so that a large page's output is not copied as it grows.
+  std::size_t room = out.size();
+  for (int match = 1; match <= count; ++match) {
+    room += groups == 0 ? regex.MatchView(match).size() + 1 : static_cast<std::size_t>(groups);
+    for (int group = 1; group <= groups; ++group) room += regex.SubMatchView(match, group).size();
+  }
+  out.reserve(room);
   for (int match = 1; match <= count; ++match) {
     if (groups == 0) AppendEscaped(out, regex.MatchView(match));
     for (int group = 1; group <= groups; ++group) {

@@ -36,12 +36,15 @@ TEST_F(FetchToolTest, WritesTheBodyAsFetched) {
 TEST_F(FetchToolTest, PrintsMatchesOfEachPattern) {
   LoopbackServer server;
   server.ServeBytes("/list", codepage::Utf8_ToGbk(
-      "<a href=\"/b1\">书一</a>\n<a href=\"/b2\">书\t二\\</a><a href=\"/b3\">x\r\ny</a>"));
+      "<a href=\"/b1\">书一</a>\n<a href=\"/b2\">书\t二\\</a><a href=\"/b3\">x\r\ny</a>"
+      // escapes in and after the first sixteen bytes of a long group, and at its end
+      "<a href=\"/b4\">0123456789abcde\tfghijklmnopqrstu\\\r\nvwxyz0123456789ABCDEFG\n</a>"));
   const ToolRun run = RunTool({"--pattern", "<a href=\"([^\"]+)\">([^<]+)</a>", "--pattern=nothing here",
                            "--pattern", "书.", server.Base() + "/list"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
-            "3\n/b1\t书一\n/b2\t书\\t二\\\\\n/b3\tx\\r\\ny\n"
+            "4\n/b1\t书一\n/b2\t书\\t二\\\\\n/b3\tx\\r\\ny\n"
+            "/b4\t0123456789abcde\\tfghijklmnopqrstu\\\\\\r\\nvwxyz0123456789ABCDEFG\\n\n"
             "0\n"
             "2\n书一\n书\\t\n");
 }

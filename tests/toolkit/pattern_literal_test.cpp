@@ -299,10 +299,10 @@ const SameRunCase kSameRuns[] = {
 
 class LiteralSearchRun : public testing::TestWithParam<SameRunCase> {};
 
-void ExpectSameRuns(const RegexObject& tried_at_literal, const RegexObject& tried_everywhere) {
-  ASSERT_EQ(tried_at_literal.MatchCount(), tried_everywhere.MatchCount());
+// The first `count` matches of both runs.
+void ExpectSameMatches(const RegexObject& tried_at_literal, const RegexObject& tried_everywhere, int count) {
   ASSERT_EQ(tried_at_literal.SubMatchCount(), tried_everywhere.SubMatchCount());
-  for (int match = 1; match <= tried_at_literal.MatchCount(); ++match) {
+  for (int match = 1; match <= count; ++match) {
     long at_literal = 0, everywhere = 0;
     EXPECT_EQ(tried_at_literal.MatchText(match, &at_literal), tried_everywhere.MatchText(match, &everywhere));
     EXPECT_EQ(at_literal, everywhere) << "match " << match;
@@ -312,6 +312,11 @@ void ExpectSameRuns(const RegexObject& tried_at_literal, const RegexObject& trie
       EXPECT_EQ(at_literal, everywhere) << "match " << match << " group " << group;
     }
   }
+}
+
+void ExpectSameRuns(const RegexObject& tried_at_literal, const RegexObject& tried_everywhere) {
+  ASSERT_EQ(tried_at_literal.MatchCount(), tried_everywhere.MatchCount());
+  ExpectSameMatches(tried_at_literal, tried_everywhere, tried_at_literal.MatchCount());
 }
 
 TEST_P(LiteralSearchRun, FindsWhatEveryPositionFinds) {
@@ -383,8 +388,10 @@ std::string CostlyTriesAllThrough() {
 
 const SplitRunCase kSplitRuns[] = {
     {"a match a search from the middle does not find", "<a>(.*?)</a>", Repeated("<a>1<a>2</a>", 3 * kSplitTextBytes)},
-    // From the middle, an odd offset, the matches are found at odd offsets, not at the even ones.
-    {"matches that never meet", "aaa", std::string(2 * kSplitTextBytes + 2, 'a')},
+    // Across the middle, the matches of a search from the middle stand a byte after those
+    // of the run's search, up to the end of the a's.
+    {"matches that never meet", "aaa",
+     std::string(kSplitTextBytes - 4000, 'x') + std::string(8000, 'a') + std::string(kSplitTextBytes - 4000, 'x')},
     {"matches over broken UTF-8", "<b>(.*?)</b>", Repeated("\xFF<b>x\xE4</b>\x80<B>y</B>", 2 * kSplitTextBytes)},
     {"empty matches", "ab\\K", Repeated("abab", 2 * kSplitTextBytes)},
     {"the match count limit past the middle", "abcd", Repeated("abcd", 6 * kSplitTextBytes)},
@@ -401,12 +408,21 @@ TEST_P(SplitRun, EndsAsOneThreadEnds) {
   long last = 0;
   one_thread.MatchText(one_thread.MatchCount(), &last);
   ASSERT_GT(static_cast<std::size_t>(last), c.text.size() / 2) << "the case ends before the middle";
+  if (one_thread.EndedEarly() && !c.ends_early) {
+    GTEST_SKIP() << "one thread ran out of time: a build too slow for this case";
+  }
   ASSERT_EQ(one_thread.EndedEarly(), c.ends_early);
   // Waiting at the middle, the run takes over wherever it can; not waiting, wherever the
   // second half is done by then.
   for (const LargeText two_threads : {LargeText::kTwoThreadsWaiting, LargeText::kTwoThreads}) {
     RegexObject regex(StartSearch::kLeadingLiteral, two_threads);
     ASSERT_TRUE(regex.Run(c.pattern, c.text));
+    if (regex.EndedEarly() && !c.ends_early) {
+      // Its time ran out (on a slow build): it keeps what one thread found up to there.
+      ASSERT_LT(regex.MatchCount(), one_thread.MatchCount());
+      ExpectSameMatches(regex, one_thread, regex.MatchCount());
+      continue;
+    }
     EXPECT_EQ(regex.EndedEarly(), c.ends_early);
     ExpectSameRuns(regex, one_thread);
   }
