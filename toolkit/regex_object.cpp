@@ -7,22 +7,13 @@
 
 #include <time.h>
 
-#if defined(__linux__)
-#include <pthread.h>
-#include <sched.h>
-#endif
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <list>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace mozhou {
 
@@ -285,7 +276,6 @@ class Searcher final {
   // PCRE2_ANCHORED make it a search at `start` alone, which the offset limit expresses
   // too; without PCRE2_ANCHORED the JIT can run it.
   int Search(std::size_t start, std::uint32_t flags) {
-    tried_at_ = start;
     if ((flags & PCRE2_ANCHORED) != 0) return SearchAt(compiled_.code, start, flags & ~PCRE2_ANCHORED);
     if (literal_ != nullptr) return SearchLiteral(start, flags);
     for (std::size_t from = start;;) {
@@ -343,19 +333,10 @@ class Searcher final {
         at = allowed - 1;  // the next line
         continue;
       }
-      tried_at_ = at;
       const int rc = SearchAt(compiled_.anchored, at, at == start ? flags : flags & ~PCRE2_NOTEMPTY_ATSTART);
       if (rc != PCRE2_ERROR_NOMATCH) return rc;
     }
   }
-
- public:
-  // Steps charged so far, of all searches.
-  std::uint32_t StepsSpent() const { return regex_engine::kMatchLimit - budget_.StepsLeft(); }
-  // Where the last search that found a match from the leading literal tried the pattern.
-  std::size_t TriedAt() const { return tried_at_; }
-
- private:
 
   // The first place at or after `at` where a match may start as far as the trailing
   // literal tells: `at`; the next line's start, for a pattern whose matches stay on one
@@ -410,213 +391,10 @@ class Searcher final {
   // Once known: for a pattern whose matches stay on one line, the trailing literal's first
   // place from the last try on; for any other, the bound on its last place.
   std::size_t tail_at_ = 0;
-  std::size_t tried_at_ = 0;
   const std::string_view text_;
   pcre2_match_data* const data_;
   pcre2_match_context* const context_;
   RunBudget budget_;
-};
-
-using regex_engine::Span;
-
-// Where a run's next search begins: an offset, with PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED
-// after an empty match (a non-empty match there, else one character on). `done` after an
-// empty match at the end of the text.
-struct SearchState {
-  std::size_t start = 0;
-  std::uint32_t flags = 0;
-  bool done = false;
-};
-
-// The search that found a match: where it began, where it tried the pattern, and the
-// steps of the run charged before it.
-struct FoundBy {
-  std::size_t start;
-  std::uint32_t flags;
-  std::size_t tried_at;
-  std::uint32_t steps_before;
-};
-
-enum class Outcome { kMatch, kNoMore, kEndedEarly };
-
-// The loop of a run: the next match from a state, its spans appended to `spans`.
-class MatchLoop final {
- public:
-  MatchLoop(Searcher& searcher, std::string_view text, pcre2_match_data* data, int groups, std::vector<Span>& spans)
-      : searcher_(searcher), text_(text), ovector_(pcre2_get_ovector_pointer(data)), groups_(groups), spans_(spans) {}
-
-  // kNoMore also when \K moved a match's start past its end, where the run stops.
-  Outcome Next(SearchState& state) {
-    for (;;) {
-      found_by_ = {state.start, state.flags, 0, searcher_.StepsSpent()};
-      const int rc = searcher_.Search(state.start, state.flags);
-      if (rc == PCRE2_ERROR_NOMATCH) {
-        if (state.flags == 0) return Outcome::kNoMore;
-        // No non-empty match where the empty one was: move on one character.
-        state = {NextCharacter(text_, state.start), 0};
-        continue;
-      }
-      if (rc < 0) return Outcome::kEndedEarly;  // a limit, the budget or another failure
-      if (ovector_[0] > ovector_[1]) return Outcome::kNoMore;
-      found_by_.tried_at = searcher_.TriedAt();
-      const int set_pairs = rc == 0 ? groups_ : rc;
-      for (int group = 0; group < groups_; ++group) {
-        const PCRE2_SIZE begin = ovector_[2 * group];
-        const PCRE2_SIZE end = ovector_[2 * group + 1];
-        if (group >= set_pairs || begin == kUnset || end == kUnset) {
-          spans_.push_back(Span{});
-        } else {
-          spans_.push_back(Span{static_cast<std::ptrdiff_t>(begin), static_cast<std::ptrdiff_t>(end)});
-        }
-      }
-      state = {ovector_[1], 0};
-      if (ovector_[0] == ovector_[1]) {
-        state.done = state.start >= text_.size();
-        state.flags = PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED;
-      }
-      return Outcome::kMatch;
-    }
-  }
-
-  const FoundBy& LastFoundBy() const { return found_by_; }
-
- private:
-  Searcher& searcher_;
-  const std::string_view text_;
-  const PCRE2_SIZE* const ovector_;
-  const int groups_;
-  std::vector<Span>& spans_;
-  FoundBy found_by_{};
-};
-
-// A new thread waits on its creator's core, behind the creator, until the scheduler
-// balances the load, which took up to 3 ms here: it is moved to the process's other cores
-// at once, and takes all of them back when it starts (StartedElsewhere).
-#if defined(__linux__)
-void MoveOffThisCore(std::thread& thread, const cpu_set_t& cores) {
-  cpu_set_t others = cores;
-  const int here = sched_getcpu();
-  if (here < 0) return;
-  CPU_CLR(here, &others);
-  if (CPU_COUNT(&others) > 0) pthread_setaffinity_np(thread.native_handle(), sizeof others, &others);
-}
-#endif
-
-// The second half of a large text, searched from the leading literal on a thread of its
-// own while the run goes through the first half. A search from the literal tries the
-// pattern anchored at each place the literal stands, so the match tried at a place is the
-// same whichever search tries it: a search that begins (without flags) between where one
-// of this half's searches began and where it found its match finds that match, and the
-// run goes on from there as this half did. The run never waits for this half: until it
-// is done, the run searches on by itself.
-class SecondHalf final {
- public:
-  // Null where the thread cannot start.
-  static std::unique_ptr<SecondHalf> Start(const Compiled& compiled, std::string_view text, int groups, bool waited_for) {
-    auto half = std::make_unique<SecondHalf>(compiled, text, groups, waited_for);
-#if defined(__linux__)
-    if (sched_getaffinity(0, sizeof half->cores_, &half->cores_) != 0) CPU_ZERO(&half->cores_);
-#endif
-    try {
-      half->thread_ = std::thread([raw = half.get()] { raw->Search(); });
-    } catch (const std::system_error&) {
-      return nullptr;
-    }
-#if defined(__linux__)
-    if (CPU_COUNT(&half->cores_) > 0) MoveOffThisCore(half->thread_, half->cores_);
-#endif
-    return half;
-  }
-
-  SecondHalf(const Compiled& compiled, std::string_view text, int groups, bool waited_for)
-      : compiled_(compiled), text_(text), groups_(groups), from_(text.size() / 2), waited_for_(waited_for) {}
-  ~SecondHalf() {
-    stop_.store(true, std::memory_order_relaxed);
-    if (thread_.joinable()) thread_.join();
-  }
-  SecondHalf(const SecondHalf&) = delete;
-  SecondHalf& operator=(const SecondHalf&) = delete;
-
-  // After a match of the run, with `state` where its next search begins and the steps
-  // it has spent: appends to `spans` the matches of this half that the run would find
-  // from there on (up to the count limit) and gives true, when this half holds them all
-  // and the run's steps would last for their searches; else false, and the run goes on.
-  bool TakeOver(const SearchState& state, std::uint32_t steps_spent, std::vector<Span>& spans, int& count) {
-    if (state.flags != 0 || state.start < from_) return false;
-    if (waited_for_ && thread_.joinable()) thread_.join();
-    if (!done_.load(std::memory_order_acquire) || !usable_) return false;
-    const auto after = std::upper_bound(found_by_.begin(), found_by_.end(), state.start,
-                                        [](std::size_t at, const FoundBy& by) { return at < by.start; });
-    if (after == found_by_.begin()) return false;
-    const FoundBy& by = *(after - 1);
-    if (by.flags != 0 || state.start > by.tried_at) return false;
-    const auto first = static_cast<std::size_t>(after - 1 - found_by_.begin());
-    const std::size_t left = static_cast<std::size_t>(regex_engine::kMatchCountLimit - count);
-    const std::size_t taken = std::min(found_by_.size() - first, left);
-    if (taken < left && !reached_end_) return false;
-    // The steps of the searches taken over, to the end or to the last match taken (the
-    // search after a last match taken is never made).
-    const std::uint32_t steps_after =
-        first + taken < found_by_.size() ? found_by_[first + taken].steps_before : steps_spent_;
-    if (steps_after - by.steps_before >= regex_engine::kMatchLimit - steps_spent) return false;
-    const auto groups = static_cast<std::size_t>(groups_);
-    spans.insert(spans.end(), spans_.begin() + static_cast<std::ptrdiff_t>(first * groups),
-                 spans_.begin() + static_cast<std::ptrdiff_t>((first + taken) * groups));
-    count += static_cast<int>(taken);
-    return true;
-  }
-
- private:
-  // Usable only when the search reached the end of the text (or the count limit) within
-  // its own budget, which is the whole of a run's.
-  void Search() {
-#if defined(__linux__)
-    if (CPU_COUNT(&cores_) > 0) sched_setaffinity(0, sizeof cores_, &cores_);
-#endif
-    try {
-      std::unique_ptr<pcre2_match_data, MatchDataFree> data(pcre2_match_data_create_from_pattern(compiled_.code, nullptr));
-      std::unique_ptr<pcre2_match_context, MatchContextFree> context(
-          MatchContext() != nullptr ? pcre2_match_context_copy(MatchContext()) : nullptr);
-      if (data == nullptr || context == nullptr) return Done();
-      Searcher searcher(compiled_, &*compiled_.literal, compiled_.tail ? &*compiled_.tail : nullptr, text_,
-                        data.get(), context.get());
-      MatchLoop loop(searcher, text_, data.get(), groups_, spans_);
-      SearchState state{from_, 0};
-      while (!state.done && found_by_.size() < static_cast<std::size_t>(regex_engine::kMatchCountLimit)) {
-        if (stop_.load(std::memory_order_relaxed)) return Done();
-        const Outcome outcome = loop.Next(state);
-        if (outcome == Outcome::kEndedEarly) return Done();
-        if (outcome == Outcome::kNoMore) break;
-        found_by_.push_back(loop.LastFoundBy());
-      }
-      reached_end_ = found_by_.size() < static_cast<std::size_t>(regex_engine::kMatchCountLimit);
-      steps_spent_ = searcher.StepsSpent();
-      usable_ = true;
-    } catch (...) {  // out of memory: the run goes on by itself
-      usable_ = false;
-    }
-    Done();
-  }
-
-  void Done() { done_.store(true, std::memory_order_release); }
-
-  const Compiled& compiled_;
-  const std::string_view text_;
-  const int groups_;
-  const std::size_t from_;
-  const bool waited_for_;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> done_{false};
-#if defined(__linux__)
-  cpu_set_t cores_{};  // the process's, or none
-#endif
-  std::thread thread_;
-  // Written by the thread until done_, then only read.
-  std::vector<FoundBy> found_by_;
-  std::vector<Span> spans_;
-  std::uint32_t steps_spent_ = 0;
-  bool reached_end_ = false;
-  bool usable_ = false;
 };
 
 }  // namespace
@@ -628,8 +406,8 @@ const std::shared_ptr<const std::string>& EmptyText() {
 }
 }  // namespace
 
-RegexObject::RegexObject(regex_engine::StartSearch start_search, regex_engine::LargeText large_text)
-    : start_search_(start_search), large_text_(large_text), searched_(EmptyText()) {}
+RegexObject::RegexObject(regex_engine::StartSearch start_search)
+    : start_search_(start_search), searched_(EmptyText()) {}
 RegexObject::~RegexObject() = default;
 
 bool RegexObject::Run(std::string_view pattern, std::string_view text,
@@ -672,27 +450,45 @@ bool RegexObject::Run(std::string_view pattern, std::shared_ptr<const std::strin
   groups_per_match_ = engine_->capture_count + 1;
 
   const std::string_view subject(*searched_);
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
   const bool literal_search = start_search_ == regex_engine::StartSearch::kLeadingLiteral && engine_->literal;
   Searcher searcher(*engine_, literal_search ? &*engine_->literal : nullptr,
                     literal_search && engine_->tail ? &*engine_->tail : nullptr, subject, data.get(), context.get());
-  MatchLoop loop(searcher, subject, data.get(), groups_per_match_, spans_);
-  using regex_engine::LargeText;
-  const bool split = global && literal_search && large_text_ != LargeText::kOneThread &&
-                     subject.size() >= regex_engine::kSplitTextBytes && std::thread::hardware_concurrency() > 1;
-  const std::unique_ptr<SecondHalf> second_half =
-      split ? SecondHalf::Start(*engine_, subject, groups_per_match_, large_text_ == LargeText::kTwoThreadsWaiting)
-            : nullptr;
-  SearchState state;
-  while (match_count_ < regex_engine::kMatchCountLimit && !state.done) {
-    const Outcome outcome = loop.Next(state);
-    if (outcome != Outcome::kMatch) {
-      // A limit, the budget (or another failure): keep the matches so far.
-      ended_early_ = outcome == Outcome::kEndedEarly;
+  std::size_t start = 0;
+  std::uint32_t flags = 0;
+  while (match_count_ < regex_engine::kMatchCountLimit) {
+    const int rc = searcher.Search(start, flags);
+    if (rc == PCRE2_ERROR_NOMATCH) {
+      if (flags == 0) break;
+      // No non-empty match where the empty one was: move on one character.
+      start = NextCharacter(subject, start);
+      flags = 0;
+      continue;
+    }
+    if (rc < 0) {  // a limit, the budget (or another failure): keep the matches so far
+      ended_early_ = true;
       break;
+    }
+    if (ovector[0] > ovector[1]) break;  // \K moved the start past the end: stop
+    const int set_pairs = rc == 0 ? groups_per_match_ : rc;
+    for (int group = 0; group < groups_per_match_; ++group) {
+      const PCRE2_SIZE begin = ovector[2 * group];
+      const PCRE2_SIZE end = ovector[2 * group + 1];
+      if (group >= set_pairs || begin == kUnset || end == kUnset) {
+        spans_.push_back(Span{});
+      } else {
+        spans_.push_back(
+            Span{static_cast<std::ptrdiff_t>(begin), static_cast<std::ptrdiff_t>(end)});
+      }
     }
     ++match_count_;
     if (!global) break;
-    if (second_half && second_half->TakeOver(state, searcher.StepsSpent(), spans_, match_count_)) break;
+    start = ovector[1];
+    flags = 0;
+    if (ovector[0] == ovector[1]) {
+      if (start >= subject.size()) break;
+      flags = PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED;
+    }
   }
   return true;
 }

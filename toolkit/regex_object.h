@@ -71,28 +71,11 @@ inline constexpr std::size_t kPatternCacheCapacity = 256;
 // kEveryPosition: everywhere, as one PCRE2 search would. Both give the same matches; the
 // second is there to show it.
 enum class StartSearch { kLeadingLiteral, kEveryPosition };
-
-// Texts of kSplitTextBytes or more searched from the leading literal: kTwoThreads searches
-// the second half on a thread of its own while the run goes through the first, and takes
-// its matches over where the run's search reaches one of them, once that half is done
-// (the run never waits for it). kTwoThreadsWaiting waits for it at the middle, and
-// kOneThread searches all of the text on the caller's thread: both are there to show that
-// all three give the same. The steps are charged as one thread charges them; the time
-// budget is looked at on the caller's thread.
-enum class LargeText { kTwoThreads, kTwoThreadsWaiting, kOneThread };
-inline constexpr std::size_t kSplitTextBytes = std::size_t{1} << 20;
-
-// A match or group: byte offsets into the searched text, -1 when the group took no part.
-struct Span {
-  std::ptrdiff_t begin = -1;
-  std::ptrdiff_t end = -1;
-};
 }  // namespace regex_engine
 
 class RegexObject final {
  public:
-  explicit RegexObject(regex_engine::StartSearch start_search = regex_engine::StartSearch::kLeadingLiteral,
-                       regex_engine::LargeText large_text = regex_engine::LargeText::kTwoThreads);
+  explicit RegexObject(regex_engine::StartSearch start_search = regex_engine::StartSearch::kLeadingLiteral);
   ~RegexObject();
   RegexObject(const RegexObject&) = delete;
   RegexObject& operator=(const RegexObject&) = delete;
@@ -126,7 +109,10 @@ class RegexObject final {
   bool EndedEarly() const;
 
  private:
-  using Span = regex_engine::Span;
+  struct Span {
+    std::ptrdiff_t begin = -1;  // -1: the group took no part
+    std::ptrdiff_t end = -1;
+  };
   // The span of group `group` (0 = whole match) of match `match` (from 1), or nullptr
   // when either number is out of range.
   const Span* Find_Span(int match, int group) const;
@@ -134,7 +120,6 @@ class RegexObject final {
   std::string_view Span_View(const Span* span) const;
 
   const regex_engine::StartSearch start_search_;
-  const regex_engine::LargeText large_text_;
   std::shared_ptr<const regex_engine::Compiled> engine_;  // none before a run / after a failed one
   std::string pattern_;
   std::shared_ptr<const std::string> searched_;  // never null

@@ -299,10 +299,10 @@ const SameRunCase kSameRuns[] = {
 
 class LiteralSearchRun : public testing::TestWithParam<SameRunCase> {};
 
-// The first `count` matches of both runs.
-void ExpectSameMatches(const RegexObject& tried_at_literal, const RegexObject& tried_everywhere, int count) {
+void ExpectSameRuns(const RegexObject& tried_at_literal, const RegexObject& tried_everywhere) {
+  ASSERT_EQ(tried_at_literal.MatchCount(), tried_everywhere.MatchCount());
   ASSERT_EQ(tried_at_literal.SubMatchCount(), tried_everywhere.SubMatchCount());
-  for (int match = 1; match <= count; ++match) {
+  for (int match = 1; match <= tried_at_literal.MatchCount(); ++match) {
     long at_literal = 0, everywhere = 0;
     EXPECT_EQ(tried_at_literal.MatchText(match, &at_literal), tried_everywhere.MatchText(match, &everywhere));
     EXPECT_EQ(at_literal, everywhere) << "match " << match;
@@ -312,11 +312,6 @@ void ExpectSameMatches(const RegexObject& tried_at_literal, const RegexObject& t
       EXPECT_EQ(at_literal, everywhere) << "match " << match << " group " << group;
     }
   }
-}
-
-void ExpectSameRuns(const RegexObject& tried_at_literal, const RegexObject& tried_everywhere) {
-  ASSERT_EQ(tried_at_literal.MatchCount(), tried_everywhere.MatchCount());
-  ExpectSameMatches(tried_at_literal, tried_everywhere, tried_at_literal.MatchCount());
 }
 
 TEST_P(LiteralSearchRun, FindsWhatEveryPositionFinds) {
@@ -359,76 +354,6 @@ TEST(LiteralSearchRun, CostlyTriesEndTheRunKeepingEarlierMatches) {
   ASSERT_EQ(regex.MatchCount(), 2);
   EXPECT_EQ(regex.SubMatchText(2, 1), "y");
 }
-
-// Large texts, whose second half a second thread searches while the run goes through the
-// first: the same matches as one thread finds, and the same end.
-struct SplitRunCase {
-  const char* name;
-  std::string pattern;
-  std::string text;
-  bool ends_early = false;
-};
-
-std::ostream& operator<<(std::ostream& out, const SplitRunCase& c) { return out << c.name; }
-
-std::string Repeated(const std::string& piece, std::size_t size) {
-  std::string text;
-  while (text.size() < size) text += piece;
-  return text;
-}
-
-// Steps run out past the middle: each costly try is charged tens of thousands of steps,
-// the budget lasts for about a hundred of them, and they stand all through the text.
-std::string CostlyTriesAllThrough() {
-  const std::string costly = "<a " + std::string(16, 'a') + " ";
-  std::string text;
-  for (int i = 0; i < 80; ++i) text += costly + Repeated("<a >x ", kSplitTextBytes / 40);
-  return text;
-}
-
-const SplitRunCase kSplitRuns[] = {
-    {"a match a search from the middle does not find", "<a>(.*?)</a>", Repeated("<a>1<a>2</a>", 3 * kSplitTextBytes)},
-    // Across the middle, the matches of a search from the middle stand a byte after those
-    // of the run's search, up to the end of the a's.
-    {"matches that never meet", "aaa",
-     std::string(kSplitTextBytes - 4000, 'x') + std::string(8000, 'a') + std::string(kSplitTextBytes - 4000, 'x')},
-    {"matches over broken UTF-8", "<b>(.*?)</b>", Repeated("\xFF<b>x\xE4</b>\x80<B>y</B>", 2 * kSplitTextBytes)},
-    {"empty matches", "ab\\K", Repeated("abab", 2 * kSplitTextBytes)},
-    {"the match count limit past the middle", "abcd", Repeated("abcd", 6 * kSplitTextBytes)},
-    {"steps run out past the middle", "<a (?:(?:a+)+b|>(.))", CostlyTriesAllThrough(), true},
-};
-
-class SplitRun : public testing::TestWithParam<SplitRunCase> {};
-
-TEST_P(SplitRun, EndsAsOneThreadEnds) {
-  const SplitRunCase& c = GetParam();
-  ASSERT_GE(c.text.size(), kSplitTextBytes);
-  RegexObject one_thread(StartSearch::kLeadingLiteral, LargeText::kOneThread);
-  ASSERT_TRUE(one_thread.Run(c.pattern, c.text));
-  long last = 0;
-  one_thread.MatchText(one_thread.MatchCount(), &last);
-  ASSERT_GT(static_cast<std::size_t>(last), c.text.size() / 2) << "the case ends before the middle";
-  if (one_thread.EndedEarly() && !c.ends_early) {
-    GTEST_SKIP() << "one thread ran out of time: a build too slow for this case";
-  }
-  ASSERT_EQ(one_thread.EndedEarly(), c.ends_early);
-  // Waiting at the middle, the run takes over wherever it can; not waiting, wherever the
-  // second half is done by then.
-  for (const LargeText two_threads : {LargeText::kTwoThreadsWaiting, LargeText::kTwoThreads}) {
-    RegexObject regex(StartSearch::kLeadingLiteral, two_threads);
-    ASSERT_TRUE(regex.Run(c.pattern, c.text));
-    if (regex.EndedEarly() && !c.ends_early) {
-      // Its time ran out (on a slow build): it keeps what one thread found up to there.
-      ASSERT_LT(regex.MatchCount(), one_thread.MatchCount());
-      ExpectSameMatches(regex, one_thread, regex.MatchCount());
-      continue;
-    }
-    EXPECT_EQ(regex.EndedEarly(), c.ends_early);
-    ExpectSameRuns(regex, one_thread);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, SplitRun, testing::ValuesIn(kSplitRuns), CaseName<SplitRunCase>);
 
 }  // namespace
 }  // namespace mozhou::regex_engine
