@@ -237,8 +237,8 @@ std::size_t Utf8RoomFor(std::string_view gbk) {
 
 // Decodes GBK from `p` on as UTF-8 written from `at` on, as far as runs of ASCII and
 // pairs the table reads go: to `end`, or to the first pair the table cannot read. Gives
-// where writing and reading stopped. Each step writes no further ahead of `at` than the
-// output so far plus 16 bytes, and never more output than one byte per pair above the input.
+// where writing and reading stopped. It writes up to 15 bytes past the output it gives
+// (the ASCII copies), and its output outgrows its input by at most a byte per pair.
 struct Decoded {
   char* at;
   const char* p;
