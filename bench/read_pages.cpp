@@ -8,6 +8,10 @@
 //   mozhou_bench_read time FILE SECONDS PATTERN...
 //       reads FILE SECONDS long in rounds of about 50 ms and prints one JSON line:
 //       {"median_us": per read, median of the rounds, "rounds": N, "matches": [per pattern]}
+//   mozhou_bench_read rounds FILE PATTERN...
+//       prints {"matches": [per pattern]}, then for each line read from standard input reads
+//       FILE for one round of about 50 ms and prints the time of one read in µs: for a
+//       caller that takes turns with a reader of its own, so that both see the machine alike
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -90,30 +94,59 @@ void ReadOnce(const std::string& body, const std::vector<std::string>& patterns,
   texts_taken = texts_taken + taken;  // the texts are used, so they are made
 }
 
-int TimeReads(const std::string& file, double seconds, const std::vector<std::string>& patterns) {
+bool ReadFile(const std::string& file, std::string& body) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return 1;
-  const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in) return false;
+  body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// One round of reads, about kRound long: the time of one read in µs.
+double ReadRound(const std::string& body, const std::vector<std::string>& patterns, std::vector<int>& matches) {
+  int reads = 0;
+  const auto started = Clock::now();
+  auto now = started;
+  for (; now - started < kRound; now = Clock::now(), ++reads) ReadOnce(body, patterns, matches);
+  return std::chrono::duration<double, std::micro>(now - started).count() / reads;
+}
+
+std::string MatchesJson(const std::vector<int>& matches) {
+  std::ostringstream json;
+  json << "[";
+  for (std::size_t i = 0; i < matches.size(); ++i) json << (i > 0 ? ", " : "") << matches[i];
+  json << "]";
+  return json.str();
+}
+
+int TimeReads(const std::string& file, double seconds, const std::vector<std::string>& patterns) {
+  std::string body;
+  if (!ReadFile(file, body)) return 1;
   std::vector<int> matches(patterns.size());
   ReadOnce(body, patterns, matches);  // compiles the patterns, as a reader's first page does
 
   std::vector<double> per_read_us;
   const auto stop = Clock::now() + std::chrono::duration<double>(seconds);
   do {
-    int reads = 0;
-    const auto started = Clock::now();
-    auto now = started;
-    for (; now - started < kRound; now = Clock::now(), ++reads) ReadOnce(body, patterns, matches);
-    per_read_us.push_back(std::chrono::duration<double, std::micro>(now - started).count() / reads);
+    per_read_us.push_back(ReadRound(body, patterns, matches));
   } while (Clock::now() < stop);
   std::nth_element(per_read_us.begin(), per_read_us.begin() + per_read_us.size() / 2, per_read_us.end());
+  std::printf("{\"median_us\": %g, \"rounds\": %zu, \"matches\": %s}\n", per_read_us[per_read_us.size() / 2],
+              per_read_us.size(), MatchesJson(matches).c_str());
+  return 0;
+}
 
-  std::ostringstream json;
-  json << "{\"median_us\": " << per_read_us[per_read_us.size() / 2] << ", \"rounds\": " << per_read_us.size()
-       << ", \"matches\": [";
-  for (std::size_t i = 0; i < matches.size(); ++i) json << (i > 0 ? ", " : "") << matches[i];
-  json << "]}";
-  std::printf("%s\n", json.str().c_str());
+int ReadRoundsAsked(const std::string& file, const std::vector<std::string>& patterns) {
+  std::string body;
+  if (!ReadFile(file, body)) return 1;
+  std::vector<int> matches(patterns.size());
+  ReadOnce(body, patterns, matches);
+  std::printf("{\"matches\": %s}\n", MatchesJson(matches).c_str());
+  std::fflush(stdout);
+  for (int c = std::getchar(); c != EOF; c = std::getchar()) {
+    if (c != '\n') continue;
+    std::printf("%g\n", ReadRound(body, patterns, matches));
+    std::fflush(stdout);
+  }
   return 0;
 }
 
@@ -125,6 +158,9 @@ int main(int argc, char** argv) {
   if (args.size() >= 4 && args[0] == "time") {
     return TimeReads(args[1], std::atof(args[2].c_str()), std::vector<std::string>(args.begin() + 3, args.end()));
   }
-  std::fputs("usage: mozhou_bench_read pages DIR | time FILE SECONDS PATTERN...\n", stderr);
+  if (args.size() >= 3 && args[0] == "rounds") {
+    return ReadRoundsAsked(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+  }
+  std::fputs("usage: mozhou_bench_read pages DIR | time FILE SECONDS PATTERN... | rounds FILE PATTERN...\n", stderr);
   return 2;
 }

@@ -6,8 +6,10 @@ In one run, for the same pages:
      each read with the patterns its plug-in runs on it. Ours is Page_Text and a
      RegexObject run per pattern with every group taken out (mozhou_bench_read);
      Python's is bytes.decode('gbk') and re.findall of the same patterns with
-     re.IGNORECASE | re.MULTILINE, in this process. Medians of rounds of about 50 ms;
-     target: Python at least 12 x slower on the 30-entry pages.
+     re.IGNORECASE | re.MULTILINE, in this process. Rounds of about 50 ms, ours and
+     Python's in turn, so that a change of the machine's speed meets both alike; the
+     medians of each, and the median of the ratio of each pair of rounds. Target: Python
+     at least 12 x slower on the 30-entry pages.
   2. whole processes (bench/process_times.py): mozhou-fetch, curl and Python on a
      2.5 MB list page served on loopback; targets: mozhou-fetch at most 1.5 x curl and
      Python at least 8 x slower.
@@ -39,29 +41,40 @@ def python_read(body, patterns):
     return [re.findall(pattern, text, FLAGS) for pattern in patterns]
 
 
-def time_python(body, patterns, seconds):
-    """Median time of one read in µs, and the match count of each pattern."""
-    found = python_read(body, patterns)  # compiles the patterns, as ours does first
-    per_read = []
-    stop = time.perf_counter() + seconds
-    while True:
-        reads = 0
-        started = now = time.perf_counter()
-        while now - started < ROUND_SECONDS:
-            python_read(body, patterns)
-            reads += 1
-            now = time.perf_counter()
-        per_read.append((now - started) / reads * 1e6)
-        if now >= stop:
-            break
-    return statistics.median(per_read), [len(matches) for matches in found]
+def python_round(body, patterns):
+    """One round of reads, about ROUND_SECONDS long: the time of one read in µs."""
+    reads = 0
+    started = now = time.perf_counter()
+    while now - started < ROUND_SECONDS:
+        python_read(body, patterns)
+        reads += 1
+        now = time.perf_counter()
+    return (now - started) / reads * 1e6
 
 
-def time_ours(reader, file, patterns, seconds):
-    done = subprocess.run([reader, "time", file, str(seconds), *patterns],
-                          stdout=subprocess.PIPE, check=True, text=True)
-    result = json.loads(done.stdout)
-    return result["median_us"], result["matches"]
+def time_both(reader, page, body, seconds):
+    """Ours and Python's reads of one page, in rounds taken in turn for `seconds` each: the
+    median time of one read of each (µs), the median ratio of the pairs of rounds, and each
+    one's match count per pattern."""
+    ours = subprocess.Popen([reader, "rounds", page["file"], *page["patterns"]],
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    try:
+        ours_matches = json.loads(ours.stdout.readline())["matches"]
+        # Compiles the patterns, as ours did before its first round.
+        python_matches = [len(found) for found in python_read(body, page["patterns"])]
+        ours_us, python_us = [], []
+        stop = time.perf_counter() + 2 * seconds
+        while not ours_us or time.perf_counter() < stop:
+            ours.stdin.write("\n")
+            ours.stdin.flush()
+            ours_us.append(float(ours.stdout.readline()))
+            python_us.append(python_round(body, page["patterns"]))
+    finally:
+        ours.stdin.close()
+        ours.wait()
+    ratios = [python / own for python, own in zip(python_us, ours_us)]
+    return (statistics.median(ours_us), statistics.median(python_us), statistics.median(ratios),
+            ours_matches, python_matches)
 
 
 def main():
@@ -84,15 +97,13 @@ def main():
                 sys.exit("--page wants a file and at least one pattern")
             pages.append({"name": os.path.basename(extra[0]), "file": extra[0], "patterns": extra[1:]})
 
-        print(f"in process: one read of a page, medians of {ROUND_SECONDS * 1000:.0f} ms rounds "
-              f"over {args.seconds:g} s")
+        print(f"in process: one read of a page, medians of {ROUND_SECONDS * 1000:.0f} ms rounds, "
+              f"ours and Python's in turn for {args.seconds:g} s each")
         print(f"  {'page':22} {'KiB':>6} {'matches':>8} {'ours µs':>10} {'python µs':>10} {'python/ours':>12}")
         for page in pages:
             with open(page["file"], "rb") as f:
                 body = f.read()
-            ours_us, ours_matches = time_ours(reader, page["file"], page["patterns"], args.seconds)
-            python_us, python_matches = time_python(body, page["patterns"], args.seconds)
-            ratio = python_us / ours_us
+            ours_us, python_us, ratio, ours_matches, python_matches = time_both(reader, page, body, args.seconds)
             target = f"  (target at least {IN_PROCESS_TARGET:g} x)" if page["name"] in TARGET_PAGES else ""
             print(f"  {page['name']:22} {len(body) / 1024:6.0f} {sum(ours_matches):8d} "
                   f"{ours_us:10.1f} {python_us:10.1f} {ratio:10.1f} x{target}")
