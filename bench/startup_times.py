@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Start-up of the launcher beside a bare Qt window, under Xvfb.
 
-Each round starts both programs in turn, each watched by mozhou_bench_map_watch from its
+Each round starts the programs in turn, each watched by mozhou_bench_map_watch from its
 start to the map of its first window; their resident memory is read then and once they
 have settled (--settle ms later; the launcher's update check has run by then), and of the
 settled memory the program's own part (not pages of libraries and fonts). Prints the
 medians, the ratios and the targets (map time at most 1.5 x, settled memory at most 1.3 x
-the bare window's). The launcher reads the notice from its built-in address: with no
+the bare window's), and the launcher beside the bare window showing one line of Chinese
+text: what any window showing Chinese pays before its map (fontconfig, a CJK font) is in
+both of those. The launcher reads the notice from its built-in address: with no
 server there, its update check ends at once, as it does off-line.
 
 With --timeline, one more start of the launcher under strace shows when its steps begin:
@@ -63,7 +65,7 @@ def start_xvfb():
 
 
 def watch(watcher, program, settle, environment):
-    done = subprocess.run([watcher, str(settle), program], stdout=subprocess.PIPE, text=True,
+    done = subprocess.run([watcher, str(settle), *program], stdout=subprocess.PIPE, text=True,
                           env=environment, check=True)
     return json.loads(done.stdout)
 
@@ -106,8 +108,10 @@ def main():
 
     bin_dir = os.path.join(args.build, "bin")
     watcher = os.path.join(bin_dir, "mozhou_bench_map_watch")
-    programs = {"bare Qt window": os.path.join(bin_dir, "mozhou_bench_bare_window"),
-                "launcher": os.path.join(bin_dir, "launcher")}
+    bare = os.path.join(bin_dir, "mozhou_bench_bare_window")
+    programs = {"bare Qt window": [bare],
+                "with a CJK line": [bare, "--text"],
+                "launcher": [os.path.join(bin_dir, "launcher")]}
     xvfb, display = start_xvfb()
     environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
     environment.pop("WAYLAND_DISPLAY", None)
@@ -117,7 +121,7 @@ def main():
             for name, program in programs.items():
                 results[name].append(watch(watcher, program, args.settle, environment))
         if args.timeline:
-            timeline(programs["launcher"], environment)
+            timeline(programs["launcher"][0], environment)
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -137,6 +141,9 @@ def main():
     print(f"launcher / bare window, private memory: "
           f"{launcher['private_settled_kib'] / bare['private_settled_kib']:.2f} x  (the rest is pages of "
           f"libraries and fonts, shared with other programs)")
+    text = medians["with a CJK line"]
+    print(f"launcher / window with a CJK line: map time {launcher['map_ms'] / text['map_ms']:.2f} x, "
+          f"settled memory {launcher['rss_settled_kib'] / text['rss_settled_kib']:.2f} x")
 
 
 if __name__ == "__main__":
