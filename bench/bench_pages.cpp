@@ -25,7 +25,7 @@ constexpr int kKiB = 1024;
 void ReadListPage(benchmark::State& state, const std::string& body) {
   int rows = 0;
   for (auto _ : state) {
-    const auto text = std::make_shared<const std::string>(mozhou::Page_Text(body));
+    const mozhou::PageText text(body);
     mozhou::RegexObject regex;
     regex.Run(kListPattern, text);
     rows = regex.MatchCount();
@@ -59,7 +59,7 @@ BENCHMARK(BM_PageText30)->Unit(benchmark::kMicrosecond);
 // literals are (as the program runs them), and at every position, for comparison.
 void ListPatterns(benchmark::State& state, mozhou::regex_engine::StartSearch start_search) {
   const std::string body = mozhou::standin::Qinglan_ListPage(2, 1, kSiteBase);
-  const auto text = std::make_shared<const std::string>(mozhou::Page_Text(body));
+  const mozhou::PageText text(body);
   for (auto _ : state) {
     mozhou::RegexObject regex(start_search);
     regex.Run(kListPattern, text);

@@ -79,7 +79,7 @@ volatile std::size_t texts_taken = 0;
 
 // One read of the page; the match count of each pattern goes to `matches`.
 void ReadOnce(const std::string& body, const std::vector<std::string>& patterns, std::vector<int>& matches) {
-  const auto text = std::make_shared<const std::string>(mozhou::Page_Text(body));
+  const mozhou::PageText text(body);
   mozhou::RegexObject regex;
   std::size_t taken = 0;
   for (std::size_t i = 0; i < patterns.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "toolkit/regex_object.h"
 
 #include "toolkit/pattern_literal.h"
+#include "toolkit/text.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -61,8 +62,9 @@ using regex_engine::Compiled;
 using regex_engine::PatternLiteral;
 
 // PCRE2_USE_OFFSET_LIMIT: a search is made in windows of start positions (see Searcher).
-constexpr std::uint32_t kAlwaysOptions =
-    PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_USE_OFFSET_LIMIT;
+// A text not known to be valid UTF-8 is searched by a pattern compiled with
+// PCRE2_MATCH_INVALID_UTF too; one known to be valid, with PCRE2_NO_UTF_CHECK instead.
+constexpr std::uint32_t kAlwaysOptions = PCRE2_UTF | PCRE2_USE_OFFSET_LIMIT;
 constexpr PCRE2_SIZE kUnset = PCRE2_UNSET;
 
 // PCRE2 counts its match limit afresh at each start position, so one call over a long
@@ -267,9 +269,16 @@ class Searcher final {
  public:
   // `literal`: the pattern's leading literal, when the search is to try only where it
   // occurs; null to try every position. `tail`: its trailing literal, or null.
+  // `match_options`: PCRE2_NO_UTF_CHECK for a text known to be valid UTF-8, else 0.
   Searcher(const Compiled& compiled, const PatternLiteral* literal, const PatternLiteral* tail,
-           std::string_view text, pcre2_match_data* data, pcre2_match_context* context)
-      : compiled_(compiled), literal_(literal), tail_(tail), text_(text), data_(data), context_(context) {}
+           std::string_view text, std::uint32_t match_options, pcre2_match_data* data, pcre2_match_context* context)
+      : compiled_(compiled),
+        literal_(literal),
+        tail_(tail),
+        text_(text),
+        match_options_(match_options),
+        data_(data),
+        context_(context) {}
 
   // pcre2_match's result for a search from `start`: a match, PCRE2_ERROR_NOMATCH, or an
   // error; PCRE2_ERROR_MATCHLIMIT also when the run's budget is spent. `flags` holding
@@ -303,6 +312,7 @@ class Searcher final {
     pcre2_set_match_limit(context_, limit);
     pcre2_set_offset_limit(context_, last);
     const auto subject = reinterpret_cast<PCRE2_SPTR>(text_.data());
+    flags |= match_options_;
     int rc = pcre2_match(code, subject, text_.size(), from, flags, data_, context_);
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
       rc = pcre2_match(code, subject, text_.size(), from, flags | PCRE2_NO_JIT, data_, context_);
@@ -333,6 +343,10 @@ class Searcher final {
         at = allowed - 1;  // the next line
         continue;
       }
+      // A literal that begins with a letter of wider case form may be taken to stand where
+      // no character begins, where no match starts (and a search unchecked for invalid
+      // UTF-8 must not be started).
+      if (!IsCharacterStart(text_, at)) continue;
       const int rc = SearchAt(compiled_.anchored, at, at == start ? flags : flags & ~PCRE2_NOTEMPTY_ATSTART);
       if (rc != PCRE2_ERROR_NOMATCH) return rc;
     }
@@ -392,6 +406,7 @@ class Searcher final {
   // place from the last try on; for any other, the bound on its last place.
   std::size_t tail_at_ = 0;
   const std::string_view text_;
+  const std::uint32_t match_options_;
   pcre2_match_data* const data_;
   pcre2_match_context* const context_;
   RunBudget budget_;
@@ -419,6 +434,21 @@ bool RegexObject::Run(std::string_view pattern, std::string_view text,
 bool RegexObject::Run(std::string_view pattern, std::shared_ptr<const std::string> text,
                       std::optional<bool> case_sensitive, std::optional<bool> multi_line,
                       std::optional<bool> all_matches) {
+  return Run_Shared(pattern, std::move(text), /*well_formed=*/false, case_sensitive, multi_line, all_matches);
+}
+
+bool RegexObject::Run(std::string_view pattern, const PageText& page, std::optional<bool> case_sensitive,
+                      std::optional<bool> multi_line, std::optional<bool> all_matches) {
+  // "\C" takes one byte in the middle of a character, after which the text is no longer
+  // read from a character's start: only a search that cares for invalid UTF-8 takes that.
+  const bool one_byte_escape = pattern.find("\\C") != std::string_view::npos;
+  return Run_Shared(pattern, page.Shared(), /*well_formed=*/!one_byte_escape, case_sensitive, multi_line,
+                    all_matches);
+}
+
+bool RegexObject::Run_Shared(std::string_view pattern, std::shared_ptr<const std::string> text, bool well_formed,
+                             std::optional<bool> case_sensitive, std::optional<bool> multi_line,
+                             std::optional<bool> all_matches) {
   const bool ignore_case = !case_sensitive.value_or(false);
   const bool multi = multi_line.value_or(true);
   const bool global = all_matches.value_or(true);
@@ -432,8 +462,8 @@ bool RegexObject::Run(std::string_view pattern, std::shared_ptr<const std::strin
   ended_early_ = false;
   pattern_.assign(pattern);
 
-  const std::uint32_t options =
-      (ignore_case ? PCRE2_CASELESS : 0u) | (multi ? PCRE2_MULTILINE : 0u);
+  const std::uint32_t options = (ignore_case ? PCRE2_CASELESS : 0u) | (multi ? PCRE2_MULTILINE : 0u) |
+                                (well_formed ? 0u : PCRE2_MATCH_INVALID_UTF);
   std::shared_ptr<const Compiled> compiled = Cache().Find_OrCompile(pattern, options);
   if (compiled == nullptr) return false;
   std::unique_ptr<pcre2_match_data, MatchDataFree> data(
@@ -453,7 +483,8 @@ bool RegexObject::Run(std::string_view pattern, std::shared_ptr<const std::strin
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
   const bool literal_search = start_search_ == regex_engine::StartSearch::kLeadingLiteral && engine_->literal;
   Searcher searcher(*engine_, literal_search ? &*engine_->literal : nullptr,
-                    literal_search && engine_->tail ? &*engine_->tail : nullptr, subject, data.get(), context.get());
+                    literal_search && engine_->tail ? &*engine_->tail : nullptr, subject,
+                    well_formed ? PCRE2_NO_UTF_CHECK : 0u, data.get(), context.get());
   std::size_t start = 0;
   std::uint32_t flags = 0;
   while (match_count_ < regex_engine::kMatchCountLimit) {

@@ -12,7 +12,8 @@
 // - All matches: left to right, never overlapping; after an empty match the next search
 //   first tries a non-empty match at the same place, else moves on one character.
 // - Text that is not valid UTF-8 is searched without harm (invalid bytes match nothing
-//   that needs a character); a pattern that is not valid UTF-8 does not compile.
+//   that needs a character); a pattern that is not valid UTF-8 does not compile. A
+//   PageText is known to be valid, and is searched without that care, a little faster.
 // - Pattern(): the pattern of the last run, also when that run failed to compile (the
 //   engine of the run was set up with it); empty before the first run.
 // - Replace(): the searched text of the last run with the matches that run found (all of
@@ -38,6 +39,8 @@
 #include <vector>
 
 namespace mozhou {
+
+class PageText;
 
 namespace regex_engine {
 struct Compiled;  // a compiled (and JIT-compiled) pattern, shared through the cache
@@ -90,6 +93,9 @@ class RegexObject final {
   bool Run(std::string_view pattern, std::shared_ptr<const std::string> text,
            std::optional<bool> case_sensitive = {}, std::optional<bool> multi_line = {},
            std::optional<bool> all_matches = {});
+  // The same over a page's text, shared too.
+  bool Run(std::string_view pattern, const PageText& page, std::optional<bool> case_sensitive = {},
+           std::optional<bool> multi_line = {}, std::optional<bool> all_matches = {});
 
   std::string Pattern() const;
   // The searched text with the matches replaced; $1..$99, $&, $`, $' and $$.
@@ -116,6 +122,10 @@ class RegexObject final {
   // The span of group `group` (0 = whole match) of match `match` (from 1), or nullptr
   // when either number is out of range.
   const Span* Find_Span(int match, int group) const;
+  // Run over a shared text; `well_formed`: the text is known to be valid UTF-8.
+  bool Run_Shared(std::string_view pattern, std::shared_ptr<const std::string> text, bool well_formed,
+                  std::optional<bool> case_sensitive, std::optional<bool> multi_line,
+                  std::optional<bool> all_matches);
   std::string Span_Text(const Span* span, long* position) const;
   std::string_view Span_View(const Span* span) const;
 

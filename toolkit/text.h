@@ -5,9 +5,11 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace mozhou {
 
@@ -37,6 +39,23 @@ std::string Page_Text(std::string_view body);
 std::string Page_Text(std::string&& body);
 // A literal converts to both of the above; this settles which.
 inline std::string Page_Text(const char* body) { return Page_Text(std::string_view(body)); }
+
+// A page body as text (Page_Text), held to be shared by the patterns that read it. Being
+// the decoder's output it is well-formed UTF-8 throughout, which lets a RegexObject
+// reading it leave out its care for bytes that are not.
+class PageText final {
+ public:
+  explicit PageText(std::string_view body) : text_(std::make_shared<const std::string>(Page_Text(body))) {}
+  explicit PageText(std::string&& body) : text_(std::make_shared<const std::string>(Page_Text(std::move(body)))) {}
+  explicit PageText(const char* body) : PageText(std::string_view(body)) {}
+
+  const std::string& Text() const { return *text_; }
+  // The text to keep beyond this object: it lives as long as any holder.
+  const std::shared_ptr<const std::string>& Shared() const { return text_; }
+
+ private:
+  std::shared_ptr<const std::string> text_;
+};
 
 // The decimal number at the start of the text, after white space; 0 when there is none.
 double Text_ToNumber(std::string_view text);

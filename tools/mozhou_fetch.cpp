@@ -189,7 +189,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 // The lines of one pattern, written at once: a page of thousands of rows prints in one
 // write rather than a call per line.
-void PrintMatches(const std::string& pattern, const std::shared_ptr<const std::string>& page) {
+void PrintMatches(const std::string& pattern, const mozhou::PageText& page) {
   mozhou::RegexObject regex;
   regex.Run(pattern, page);
   const int count = regex.MatchCount();
@@ -219,7 +219,8 @@ int main(int argc, char** argv) {
   Request request = ParseArguments(argc, argv);
   for (const std::string& pattern : request.patterns) {
     mozhou::RegexObject probe;
-    if (!probe.Run(pattern, "")) BadUsage("the pattern does not compile: " + pattern);
+    // Over a page's text, as the run over the page is: the pattern is compiled once.
+    if (!probe.Run(pattern, mozhou::PageText(""))) BadUsage("the pattern does not compile: " + pattern);
   }
 
   std::string headers;
@@ -236,7 +237,7 @@ int main(int argc, char** argv) {
   if (request.patterns.empty()) {
     std::fwrite(body.data(), 1, body.size(), stdout);
   } else {
-    const auto page = std::make_shared<const std::string>(mozhou::Page_Text(std::move(body)));
+    const mozhou::PageText page(std::move(body));
     for (const std::string& pattern : request.patterns) PrintMatches(pattern, page);
   }
   // End() ends the process once its clean-ups have run, without the destructors and the

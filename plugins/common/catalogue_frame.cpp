@@ -41,7 +41,7 @@ void Download_Start(ui::Window& window, const std::string& link, DownloadTrims t
 
 PageText Page_Fetch(const std::string& address) {
   std::string fetch_address = address;  // Web_Fetch may rewrite its argument
-  return std::make_shared<const std::string>(Page_Text(Web_Fetch(fetch_address)));
+  return PageText(Web_Fetch(fetch_address));
 }
 
 void Title_Copy(ui::Window& window) {

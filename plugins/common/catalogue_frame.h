@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/text.h"
 #include "ui/window.h"
 
 namespace mozhou::catalogue {
@@ -48,11 +49,8 @@ struct DownloadTrims {
 // empty or refused link starts nothing), with the site's trims around it.
 void Download_Start(ui::Window& window, const std::string& link, DownloadTrims trims);
 
-// A page's text, shared by the patterns that read it rather than copied into each.
-using PageText = std::shared_ptr<const std::string>;
-
-// The page at `address` as text (empty for a failed fetch, the time-out message for a
-// timed-out one). Never null.
+// The page at `address` as text, shared by the patterns that read it (empty for a failed
+// fetch, the time-out message for a timed-out one).
 PageText Page_Fetch(const std::string& address);
 
 // Puts the caption of `分组框_总` on the clipboard and says in the status bar whether

@@ -51,7 +51,7 @@ void CatalogueWindow::Book_JumpByNumber() {
 
 void CatalogueWindow::Book_LoadDetail(const std::string& address) {
   const catalogue::NewestLoad::Ticket load = detail_loads_.Start();
-  const catalogue::PageText page = catalogue::Page_Fetch(address);
+  const PageText page = catalogue::Page_Fetch(address);
   if (!detail_loads_.IsNewest(load)) return;  // a newer load's book stands
 
   RegexObject regex;

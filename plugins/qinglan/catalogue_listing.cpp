@@ -66,7 +66,7 @@ void CatalogueWindow::Page_Step(const char* status_text, const std::string& addr
 
 void CatalogueWindow::List_LoadPage(const std::string& address) {
   const catalogue::NewestLoad::Ticket load = list_loads_.Start();
-  const catalogue::PageText page = catalogue::Page_Fetch(address);
+  const PageText page = catalogue::Page_Fetch(address);
   if (!list_loads_.IsNewest(load)) return;  // a newer load's rows stand
 
   RegexObject regex;
@@ -83,7 +83,7 @@ void CatalogueWindow::List_LoadPage(const std::string& address) {
 
 // The pager line "&nbsp;CUR/COUNT页&nbsp;": the counter, the neighbour addresses and the
 // paging controls. A page without it leaves all of them as they were.
-void CatalogueWindow::Page_ReadCounter(const catalogue::PageText& page) {
+void CatalogueWindow::Page_ReadCounter(const PageText& page) {
   RegexObject regex;
   regex.Run(site::kPagerPattern, page);
   for (int i = 1; i <= regex.MatchCount(); ++i) {

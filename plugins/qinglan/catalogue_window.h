@@ -45,7 +45,7 @@ class CatalogueWindow final {
 
  private:
   void Page_Step(const char* status_text, const std::string& address, const char* done_text);
-  void Page_ReadCounter(const catalogue::PageText& page);
+  void Page_ReadCounter(const PageText& page);
   // The menu's paging items return at once; their command follows on the GUI thread.
   void Defer(void (CatalogueWindow::*command)());
   std::string ListPageAddress(const std::string& page_number) const;

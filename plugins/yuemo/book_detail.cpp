@@ -57,7 +57,7 @@ void CatalogueWindow::Book_JumpByNumber() {
 void CatalogueWindow::Book_LoadDetail(const std::shared_ptr<Shared>& shared, const std::string& address,
                                       catalogue::NewestLoad::Ticket load) {
   Memory_Trim();
-  const catalogue::PageText page = catalogue::Page_Fetch(address);
+  const PageText page = catalogue::Page_Fetch(address);
 
   const auto newest = [&shared, load] { return shared->detail_loads.IsNewest(load); };
   const auto apply = [&shared, load](std::function<void(ui::Window&)> change) {

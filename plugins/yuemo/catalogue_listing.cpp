@@ -30,7 +30,7 @@ std::vector<std::string> List_Row(const RegexObject& regex, int i) {
 }
 
 // Every match of a pager link pattern replaces `kept` in turn; without a match it stays.
-void Pager_Read(RegexObject& regex, const char* pattern, const catalogue::PageText& page, std::string& kept) {
+void Pager_Read(RegexObject& regex, const char* pattern, const PageText& page, std::string& kept) {
   regex.Run(pattern, page);
   for (int i = 1; i <= regex.MatchCount(); ++i) kept = site::PagerReference(regex.SubMatchText(i, 1));
 }
@@ -83,7 +83,7 @@ void CatalogueWindow::Page_Step(const char* loading, const std::string& address,
 
 void CatalogueWindow::List_LoadPage(const std::string& address) {
   const catalogue::NewestLoad::Ticket load = list_loads_.Start();
-  const catalogue::PageText page = catalogue::Page_Fetch(address);
+  const PageText page = catalogue::Page_Fetch(address);
   if (!list_loads_.IsNewest(load)) return;  // a newer load's rows stand
 
   RegexObject regex;

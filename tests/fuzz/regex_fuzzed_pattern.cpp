@@ -1,5 +1,5 @@
 // Fuzzed patterns, options and replacement texts over a fixed page: a 青岚 list page of
-// the stand-in site as the plug-in reads it (Page_Text), and over the replacement text
+// the stand-in site as the plug-in reads it, and over the replacement text
 // itself (any bytes, so not valid UTF-8 as a rule).
 //
 // Input: byte 0 the options (bits 0-1 letter case, 2-3 multi-line, 4-5 all matches; each
@@ -8,9 +8,10 @@
 //
 // A pattern that compiles gives matches that are the searched text at their positions
 // (regex_check.h), and the same as a run that tries every position finds (not only where
-// the pattern's leading literal stands); the first match of an all-matches run is the
-// match of a first-match run; Replace gives the text its contract describes, built here
-// from the matches and groups the object reports. A pattern that does not compile leaves nothing to ask for.
+// the pattern's leading literal stands), also over the page held as a page's text
+// (PageText); the first match of an all-matches run is the match of a first-match run;
+// Replace gives the text its contract describes, built here from the matches and groups
+// the object reports. A pattern that does not compile leaves nothing to ask for.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -25,9 +26,9 @@
 
 namespace {
 
-const std::string& Page() {
-  static const std::string page =
-      mozhou::Page_Text(mozhou::standin::Qinglan_ListPage(2, 1, "http://127.0.0.1:1"));
+// The page as the plug-in holds it.
+const mozhou::PageText& Page() {
+  static const mozhou::PageText page(mozhou::standin::Qinglan_ListPage(2, 1, "http://127.0.0.1:1"));
   return page;
 }
 
@@ -138,7 +139,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<bool> case_sensitive = OptionOf(options & 3u);
   const std::optional<bool> multi_line = OptionOf((options >> 2) & 3u);
   const std::optional<bool> all_matches = OptionOf((options >> 4) & 3u);
-  RunOver(pattern, Page(), replacement, case_sensitive, multi_line, all_matches);
+  RunOver(pattern, Page().Text(), replacement, case_sensitive, multi_line, all_matches);
+  // Read as a page's text, without the care for invalid UTF-8: the same matches.
+  mozhou::RegexObject over_page;
+  if (over_page.Run(pattern, Page(), case_sensitive, multi_line, all_matches)) {
+    mozhou::fuzz::CheckSameAsEveryPosition(over_page, pattern, Page().Text(), case_sensitive, multi_line, all_matches);
+  }
   RunOver(pattern, replacement, pattern, case_sensitive, multi_line, all_matches);
   return 0;
 }

@@ -1,12 +1,14 @@
 // The program's own patterns over a fuzzed page: the 青岚 and 悦墨 plug-ins' list, pager
 // and detail patterns and the launcher's notice pattern, each run over the page as its
-// reader sees it (Page_Text) and over the raw bytes (not valid UTF-8 as a rule).
+// reader sees it (a PageText, searched without the care for invalid UTF-8) and over the
+// raw bytes (not valid UTF-8 as a rule).
 //
 // Input: the page body as a site sends it (GBK).
 //
 // Every pattern compiles; every match and group is asked for and must be the searched
-// text at its position (regex_check.h) and where a run trying every position finds it; the 悦墨 pager groups go through PagerReference as
-// the plug-in reads them.
+// text at its position (regex_check.h) and where a run trying every position over the
+// same text, taken as text of any kind, finds it; the 悦墨 pager groups go through
+// PagerReference as the plug-in reads them.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,10 +54,12 @@ const std::vector<OwnPattern>& OwnPatterns() {
   return patterns;
 }
 
-void RunAll(std::string_view text) {
+// `page`: the text as a page's text (`text` is then its text), which is searched without the
+// care for invalid UTF-8; null for text of any kind.
+void RunAll(std::string_view text, const mozhou::PageText* page) {
   mozhou::RegexObject regex;
   for (const OwnPattern& own : OwnPatterns()) {
-    FUZZ_CHECK(regex.Run(own.pattern, text));
+    FUZZ_CHECK(page != nullptr ? regex.Run(own.pattern, *page) : regex.Run(own.pattern, text));
     FUZZ_CHECK(regex.Pattern() == own.pattern);
     mozhou::fuzz::CheckRun(regex, text, /*groups_in_match=*/true);
     mozhou::fuzz::CheckSameAsEveryPosition(regex, own.pattern, text);
@@ -73,7 +77,8 @@ void RunAll(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view body = mozhou::fuzz::AsText(data, size);
-  RunAll(mozhou::Page_Text(body));
-  RunAll(body);
+  const mozhou::PageText page(body);
+  RunAll(page.Text(), &page);
+  RunAll(body, nullptr);
   return 0;
 }

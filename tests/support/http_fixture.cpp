@@ -1,7 +1,9 @@
 // GCC 12 under -fsanitize=address reports members of the std::function objects inside
 // std::regex's compiler as maybe uninitialised: a false positive of its inliner in
 // <regex>, which the routes of this server use.
+#if defined(__GNUC__) && !defined(__clang__)  // clang has no such warning
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "tests/support/http_fixture.h"
 

@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "tests/toolkit/case_name.h"
+#include "toolkit/text.h"
 
 namespace mozhou {
 namespace {
@@ -103,10 +105,7 @@ const DialectCase kDialect[] = {
 
 class RegexDialect : public testing::TestWithParam<DialectCase> {};
 
-TEST_P(RegexDialect, MatchesAsExpected) {
-  const DialectCase& c = GetParam();
-  RegexObject regex;
-  ASSERT_TRUE(regex.Run(c.pattern, c.text, c.case_sensitive, c.multi_line, c.all_matches));
+void ExpectDialectMatches(const RegexObject& regex, const DialectCase& c) {
   ASSERT_EQ(regex.MatchCount(), static_cast<int>(c.matches.size()));
   for (std::size_t i = 0; i < c.matches.size(); ++i) {
     const int match = static_cast<int>(i) + 1;
@@ -125,6 +124,24 @@ TEST_P(RegexDialect, MatchesAsExpected) {
     EXPECT_EQ(regex.SubMatchCount(), 0);
   }
   EXPECT_EQ(regex.Pattern(), c.pattern);
+}
+
+TEST_P(RegexDialect, MatchesAsExpected) {
+  const DialectCase& c = GetParam();
+  RegexObject regex;
+  ASSERT_TRUE(regex.Run(c.pattern, c.text, c.case_sensitive, c.multi_line, c.all_matches));
+  ExpectDialectMatches(regex, c);
+}
+
+// A page's text is searched without the care for invalid UTF-8, and matches alike: every
+// text of the table that a GBK page can carry, as a page.
+TEST_P(RegexDialect, MatchesAlikeInAPagesText) {
+  const DialectCase& c = GetParam();
+  const PageText page(codepage::Utf8_ToGbk(c.text));
+  if (page.Text() != c.text) GTEST_SKIP() << "not a text a GBK page carries";
+  RegexObject regex;
+  ASSERT_TRUE(regex.Run(c.pattern, page, c.case_sensitive, c.multi_line, c.all_matches));
+  ExpectDialectMatches(regex, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RegexDialect, testing::ValuesIn(kDialect),
